@@ -28,7 +28,8 @@ void CancellationRegistration::Dispose() {
 }
 
 CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
-    if (!state_) return {};
+    if (!state_)
+        return {};
     if (state_->cancelled) {
         callback();
         return {};
@@ -39,14 +40,16 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 }
 
 void CancellationTokenSource::Cancel() {
-    if (state_->cancelled) return;
+    if (state_->cancelled)
+        return;
     state_->cancelled = true;
     // Callbacks may register or dispose others while we run; take them out first and
     // keep the state alive in case a callback drops the last source.
     auto keepAlive = state_;
     auto callbacks = std::move(state_->callbacks);
     state_->callbacks.clear();
-    for (auto& entry : callbacks) entry.second();
+    for (auto& entry : callbacks)
+        entry.second();
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinked(

@@ -14,7 +14,7 @@ namespace engine {
 
 // Thrown into a wait that was ended by its token. Never reported as a failure.
 class OperationCanceledException : public std::runtime_error {
-public:
+  public:
     OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
 };
 
@@ -28,7 +28,7 @@ struct CancellationState {
 
 // Unregisters its callback when disposed or destroyed. Move-only.
 class CancellationRegistration {
-public:
+  public:
     CancellationRegistration() = default;
     CancellationRegistration(std::weak_ptr<detail::CancellationState> state, std::uint64_t id)
         : state_(std::move(state)), id_(id) {}
@@ -40,21 +40,22 @@ public:
 
     void Dispose();
 
-private:
+  private:
     std::weak_ptr<detail::CancellationState> state_;
     std::uint64_t id_ = 0;
 };
 
 // A token that may be "none" (default constructed): it is never cancelled.
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
     bool IsCancellationRequested() const { return state_ && state_->cancelled; }
     bool CanBeCanceled() const { return state_ != nullptr; }
     void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledException();
+        if (IsCancellationRequested())
+            throw OperationCanceledException();
     }
     // Runs the callback when the token is cancelled; at once if it already is.
     // The callback runs at most once. Keep the registration to be able to undo it.
@@ -62,7 +63,7 @@ public:
 
     bool operator==(const CancellationToken& o) const { return state_ == o.state_; }
 
-private:
+  private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<detail::CancellationState> s)
         : state_(std::move(s)) {}
@@ -70,7 +71,7 @@ private:
 };
 
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
     // A source that is cancelled when any of the given tokens is, or when cancelled itself.
     static CancellationTokenSource CreateLinked(std::initializer_list<CancellationToken> tokens);
@@ -86,7 +87,7 @@ public:
     // registration. Cancelling again does nothing.
     void Cancel();
 
-private:
+  private:
     std::shared_ptr<detail::CancellationState> state_;
     std::vector<CancellationRegistration> links_;
 };

@@ -28,7 +28,8 @@ void Log::Write(LogType type, std::string_view text) {
         std::lock_guard lock(SinkMutex());
         sink = CurrentSink();
     }
-    if (sink) sink(type, text);
+    if (sink)
+        sink(type, text);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -45,7 +46,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);
@@ -55,21 +58,24 @@ std::vector<LogEntry> LogCapture::Entries() const {
 bool LogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
-        if (e.text.find(fragment) != std::string::npos) return true;
+        if (e.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
 bool LogCapture::Contains(LogType type, std::string_view fragment) const {
     std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
-        if (e.type == type && e.text.find(fragment) != std::string::npos) return true;
+        if (e.type == type && e.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
 std::size_t LogCapture::Count(LogType type) const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
-    for (const auto& e : entries_) n += e.type == type;
+    for (const auto& e : entries_)
+        n += e.type == type;
     return n;
 }
 

@@ -18,7 +18,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogType, std::string_view)>;
 
     static void Message(std::string_view text) { Write(LogType::Message, text); }
@@ -34,7 +34,7 @@ public:
 
 // Captures every log line while alive and restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +46,7 @@ public:
     std::size_t Count(LogType type) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;
     Log::Sink previous_;

@@ -5,8 +5,10 @@ namespace engine {
 namespace {
 float WrapDegrees(float deg) {
     float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
-    if (r >= 360.0f - 1e-4f) r = 0;
+    if (r < 0)
+        r += 360.0f;
+    if (r >= 360.0f - 1e-4f)
+        r = 0;
     return r;
 }
 }  // namespace
@@ -27,7 +29,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vec3 axis) {
 
 Quaternion Quaternion::Normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < kEpsilon) return Identity();
+    if (m < kEpsilon)
+        return Identity();
     return {x / m, y / m, z / m, w / m};
 }
 

@@ -17,23 +17,38 @@ inline constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
 inline int RoundToInt(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
-inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+inline double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 // Truncation toward zero: 1.9 -> 1, -1.9 -> -1.
-inline int TruncateToInt(double value) { return static_cast<int>(std::trunc(value)); }
-inline int FloorToInt(double value) { return static_cast<int>(std::floor(value)); }
-inline int CeilToInt(double value) { return static_cast<int>(std::ceil(value)); }
+inline int TruncateToInt(double value) {
+    return static_cast<int>(std::trunc(value));
+}
+inline int FloorToInt(double value) {
+    return static_cast<int>(std::floor(value));
+}
+inline int CeilToInt(double value) {
+    return static_cast<int>(std::ceil(value));
+}
 
 template <class T>
 constexpr T Clamp(T value, T lo, T hi) {
     return value < lo ? lo : (hi < value ? hi : value);
 }
-inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 // Interpolation clamps t to [0, 1]; the unclamped form extrapolates.
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
 inline float InverseLerp(float a, float b, float value) {
-    if (a == b) return 0.0f;
+    if (a == b)
+        return 0.0f;
     return Clamp01((value - a) / (b - a));
 }
 // Equality within a tolerance scaled to the operands' size.
@@ -67,7 +82,9 @@ struct Vec2 {
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
 };
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -110,7 +127,9 @@ struct Vec3 {
     static constexpr Vec3 Right() { return {1, 0, 0}; }
     static constexpr Vec3 Forward() { return {0, 0, 1}; }
 };
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;

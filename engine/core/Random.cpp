@@ -18,34 +18,43 @@ void Random::SetSeed(std::uint32_t seed) {
     Generator().seed(seed);
 }
 
-std::uint32_t Random::Seed() { return g_seed; }
+std::uint32_t Random::Seed() {
+    return g_seed;
+}
 
 float Random::Range(float min, float max) {
-    if (max < min) std::swap(min, max);
-    if (min == max) return min;
+    if (max < min)
+        std::swap(min, max);
+    if (min == max)
+        return min;
     std::uniform_real_distribution<float> dist(min, max);
     return dist(Generator());
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(Generator());
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {
         Vec2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (p.SqrMagnitude() <= 1.0f) return p;
+        if (p.SqrMagnitude() <= 1.0f)
+            return p;
     }
 }
 
 Vec3 Random::InsideUnitSphere() {
     for (;;) {
         Vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (p.SqrMagnitude() <= 1.0f) return p;
+        if (p.SqrMagnitude() <= 1.0f)
+            return p;
     }
 }
 

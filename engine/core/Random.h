@@ -10,7 +10,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void SetSeed(std::uint32_t seed);
     static std::uint32_t Seed();
     // Uniform in [min, max]; min and max swap when given the wrong way round.
@@ -24,7 +24,7 @@ public:
     // A random point inside the unit sphere.
     static Vec3 InsideUnitSphere();
 
-private:
+  private:
     static std::mt19937& Generator();
 };
 

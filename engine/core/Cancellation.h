@@ -92,4 +92,13 @@ class CancellationTokenSource {
     std::vector<CancellationRegistration> links_;
 };
 
+// Anything with a lifetime that others can bind to: scene objects and components.
+// Their token is cancelled when they are destroyed, while they still exist, so that
+// waits, tweens and subscriptions bound to them end before the memory goes.
+class LifetimeOwner {
+public:
+    virtual ~LifetimeOwner() = default;
+    virtual CancellationToken GetCancellationTokenOnDestroy() const = 0;
+};
+
 }  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/runtime/Engine.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+    if (g_current)
+        throw std::logic_error("Only one Engine may run at a time");
+    g_current = this;
+    Time::Reset();
+    World::Reset();
+    lastNow_ = clock_->Now();
+}
+
+Engine::~Engine() {
+    Quit();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::Boot(const std::string& sceneName) {
+    SceneManager::LoadSceneImmediately(sceneName);
+}
+
+void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    for (auto& [p, hook] : hooks_)
+        if (p == phase)
+            hook();
+}
+
+void Engine::Tick(double realSeconds) {
+    if (quit_)
+        return;
+    RunHooks(FramePhase::Input);
+    int fixedSteps = Time::BeginFrame(realSeconds, clock_->Now());
+    for (int i = 0; i < fixedSteps; ++i) {
+        Time::BeginFixedStep();
+        World::RunFixedUpdates();
+        RunHooks(FramePhase::Physics);
+        Time::EndFixedStep();
+    }
+    World::RunStarts();
+    World::RunUpdates();
+    World::RunLateUpdates();
+    RunHooks(FramePhase::Camera);
+    RunHooks(FramePhase::Render);
+    World::ProcessDestroys();
+    SceneManager::ProcessLoads();
+}
+
+void Engine::RunFrames(int frameCount, double frameSeconds) {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    for (int i = 0; i < frameCount && !quit_; ++i) {
+        if (manual)
+            manual->Advance(frameSeconds);
+        Tick(frameSeconds);
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    World::RunApplicationPause(paused);
+}
+
+void Engine::Quit() {
+    if (quit_)
+        return;
+    quit_ = true;
+    World::Reset();
+    SceneManager::Reset();
+}
+
+}  // namespace engine

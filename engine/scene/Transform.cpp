@@ -1,0 +1,123 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+Vec3 SafeDivide(Vec3 v, Vec3 s) {
+    auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+}  // namespace
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = localRotation_ * Vec3::Scale(local, localScale_) + localPosition_;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+}
+
+Vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 Transform::LossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* child : children_)
+        if (child->owner_.Name() == childName)
+            return child;
+    return nullptr;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_)
+        t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor)
+            return true;
+    return false;
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent_)
+        return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parent_)
+        return;
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    sib.push_back(this);
+}
+
+void Transform::SetAsFirstSibling() {
+    if (!parent_)
+        return;
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    sib.insert(sib.begin(), this);
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_)
+        return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_)
+        return;
+    if (parent && parent->IsChildOf(*this))
+        return;
+    Vec3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+    bool wasActive = owner_.ActiveInHierarchy();
+
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    World::OnReparented(owner_);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+    }
+    World::OnActiveInHierarchyMayHaveChanged(owner_, wasActive);
+}
+
+}  // namespace engine

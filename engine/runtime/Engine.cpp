@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -85,6 +86,12 @@ void Engine::Quit() {
     if (quit_)
         return;
     quit_ = true;
+    // Progress must reach the disk even if tearing the scenes down goes wrong.
+    try {
+        PlayerPrefs::Save();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
     World::Reset();
     SceneManager::Reset();
 }

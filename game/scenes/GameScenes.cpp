@@ -1,0 +1,27 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Scenes {
+
+namespace {
+
+void BuildBootScene() {
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.transform().SetPosition({0, 0, -10});
+}
+
+void BuildGameScene() {
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.transform().SetPosition({0, 0, -10});
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+    engine::SceneRegistry::Register(kBootScene, BuildBootScene);
+    engine::SceneRegistry::Register(kGameScene, BuildGameScene);
+}
+
+}  // namespace Scenes

@@ -1,0 +1,13 @@
+#pragma once
+// The scenes of the build, registered in build order: the boot scene first, then the
+// game scene every level reloads.
+
+namespace Scenes {
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr const char* kGameScene = "BlockScene";
+
+// Registers every scene of the game with the engine's scene registry.
+void RegisterGameScenes();
+
+}  // namespace Scenes

@@ -1,0 +1,177 @@
+#include "engine/tween/TweenCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace engine::detail {
+
+namespace {
+// Frame deltas are floats; a sum of them may land a hair short of a tween's length,
+// and a tween should not need an extra frame for that.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+void CallbackSlot::Set(std::function<void()> fn) {
+    fn_ = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+}
+
+void CallbackSlot::Run() const {
+    // Hold our own reference: the callback may replace itself while it runs.
+    auto fn = fn_;
+    if (fn)
+        (*fn)();
+}
+
+TweenCore::TweenCore(double loopDuration) : duration_(std::max(0.0, loopDuration)) {}
+
+double TweenCore::TimelineLength() const {
+    if (IsEndless())
+        return std::numeric_limits<double>::infinity();
+    return settings.delay + duration_ * LoopCount();
+}
+
+void TweenCore::Advance(double dt) {
+    if (!IsPlaying())
+        return;
+    Seek(timeline_ + std::max(0.0, dt));
+    if (alive_ && reachedEnd_ && !nested_)
+        End(true);
+}
+
+void TweenCore::Seek(double timelineTime) {
+    if (!alive_ || (started_ && timelineTime == timeline_))
+        return;
+    timeline_ = timelineTime;
+    double local = timelineTime - settings.delay;
+    if (local < -kTimeSlack) {
+        // Still waiting; a sequence rewinding past our start puts us back at the start.
+        if (started_)
+            GotoTime(0.0);
+        return;
+    }
+    GotoTime(std::max(0.0, local));
+}
+
+void TweenCore::GotoTime(double time) {
+    if (!started_) {
+        started_ = true;
+        Startup();
+        if (!alive_)
+            return;
+        OnPassBegin(0, false);
+    }
+    const double d = duration_;
+    bool atEnd = d <= 0.0 || (!IsEndless() && time >= d * LoopCount() - kTimeSlack);
+    std::int64_t loop;
+    double pos;
+    if (atEnd) {
+        loop = IsEndless() ? loop_ : LoopCount() - 1;
+        pos = d;
+    } else {
+        loop = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(time / d)));
+        pos = std::clamp(time - static_cast<double>(loop) * d, 0.0, d);
+    }
+    if (loop != loop_) {
+        EnterPass(loop);
+        if (!alive_)
+            return;
+    }
+    Render(IsBackward(loop) ? d - pos : pos);
+    if (!alive_)
+        return;
+    callbacks.onUpdate.Run();
+    if (!alive_)
+        return;
+    bool wasAtEnd = reachedEnd_;
+    reachedEnd_ = atEnd;
+    if (!atEnd) {
+        completeFired_ = false;
+    } else if (!wasAtEnd) {
+        callbacks.onStepComplete.Run();
+        // A free-standing tween completes through End(); a nested one stays alive for
+        // its sequence but has still finished its work.
+        if (alive_ && nested_)
+            FireComplete();
+    }
+}
+
+void TweenCore::EnterPass(std::int64_t loop) {
+    if (loop > loop_) {
+        Render(IsBackward(loop_) ? 0.0 : duration_);
+        if (!alive_)
+            return;
+        callbacks.onStepComplete.Run();
+        if (!alive_)
+            return;
+    }
+    loop_ = loop;
+    OnPassBegin(loop, IsBackward(loop));
+}
+
+bool TweenCore::IsBackward(std::int64_t loop) const {
+    return settings.loopType == LoopType::Yoyo && loop % 2 == 1;
+}
+
+void TweenCore::Complete() {
+    if (!alive_)
+        return;
+    if (nested_) {
+        Log::Warning(
+            "Complete() on a tween inside a sequence does nothing; complete the sequence.");
+        return;
+    }
+    if (IsEndless()) {
+        // Endless loops finish on the end value: at the end of this pass, or the next one
+        // when a yoyo is on its way back.
+        std::int64_t last = loop_ + (IsBackward(loop_) ? 1 : 0);
+        settings.loops =
+            static_cast<int>(std::min<std::int64_t>(last + 1, std::numeric_limits<int>::max()));
+    }
+    Seek(TimelineLength());
+    if (alive_)
+        End(true);
+}
+
+void TweenCore::End(bool completed) {
+    if (!alive_)
+        return;
+    alive_ = false;
+    link_.Dispose();
+    OnEnd(completed);
+    if (completed)
+        FireComplete();
+    callbacks.onKill.Run();
+    auto listeners = std::move(callbacks.finishedListeners);
+    callbacks.finishedListeners.clear();
+    for (auto& listener : listeners)
+        listener(completed);
+}
+
+void TweenCore::FireComplete() {
+    if (completeFired_)
+        return;
+    completeFired_ = true;
+    callbacks.onComplete.Run();
+}
+
+void TweenCore::SetLink(const CancellationToken& token) {
+    if (!alive_)
+        return;
+    std::weak_ptr<TweenCore> weak = weak_from_this();
+    link_ = token.Register([weak] {
+        if (auto self = weak.lock())
+            self->Kill();
+    });
+}
+
+bool TweenCore::AddFinishedListener(std::function<void(bool completed)> listener) {
+    if (!alive_ || !listener)
+        return false;
+    callbacks.finishedListeners.push_back(std::move(listener));
+    return true;
+}
+
+}  // namespace engine::detail

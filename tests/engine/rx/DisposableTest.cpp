@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Cancellation.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Subject.h"
+
+namespace engine {
+namespace {
+
+class FakeOwner : public LifetimeOwner {
+  public:
+    CancellationToken GetCancellationTokenOnDestroy() const override { return destroy_.Token(); }
+    void BeginDestroy() { destroy_.Cancel(); }
+
+  private:
+    CancellationTokenSource destroy_;
+};
+
+TEST(DisposableTest, DisposesOnceWhetherDisposedOrDestroyed) {
+    int runs = 0;
+    {
+        Disposable handle([&] { ++runs; });
+        EXPECT_FALSE(handle.IsDisposed());
+        handle.Dispose();
+        handle.Dispose();
+        EXPECT_TRUE(handle.IsDisposed());
+    }
+    EXPECT_EQ(runs, 1);
+
+    {
+        Disposable scoped([&] { ++runs; });
+    }
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(DisposableTest, MoveHandsOverTheActionAndAssignmentDisposesTheOldOne) {
+    std::vector<int> disposed;
+    Disposable first([&] { disposed.push_back(1); });
+    Disposable moved = std::move(first);
+    first = Disposable{};  // the moved-from handle owns nothing
+    EXPECT_TRUE(disposed.empty());
+
+    moved = Disposable([&] { disposed.push_back(2); });
+    EXPECT_EQ(disposed, std::vector<int>{1});
+    moved.Dispose();
+    EXPECT_EQ(disposed, (std::vector<int>{1, 2}));
+}
+
+TEST(CompositeDisposableTest, DisposingTheBagDisposesAllInOrderAndLaterAddsAtOnce) {
+    std::vector<int> disposed;
+    CompositeDisposable bag;
+    bag.Add(Disposable([&] { disposed.push_back(1); }));
+    Disposable([&] { disposed.push_back(2); }).AddTo(bag);
+    EXPECT_EQ(bag.Count(), 2u);
+
+    bag.Dispose();
+    EXPECT_EQ(disposed, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(bag.IsDisposed());
+
+    bag.Add(Disposable([&] { disposed.push_back(3); }));
+    EXPECT_EQ(disposed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(bag.Count(), 0u);
+}
+
+TEST(CompositeDisposableTest, ItemAddedWhileTheBagDisposesIsDisposedToo) {
+    int late = 0;
+    CompositeDisposable bag;
+    bag.Add(Disposable([&] { bag.Add(Disposable([&] { ++late; })); }));
+    bag.Dispose();
+    EXPECT_EQ(late, 1);
+}
+
+TEST(CompositeDisposableTest, ClearDisposesButStaysOpen) {
+    int runs = 0;
+    CompositeDisposable bag;
+    bag.Add(Disposable([&] { ++runs; }));
+    bag.Clear();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(bag.IsDisposed());
+
+    bag.Add(Disposable([&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(bag.Count(), 1u);
+}
+
+TEST(AddToTest, LifetimeEndsTheSubscriptionWhileTheOwnerStillExists) {
+    Subject<int> subject;
+    std::vector<int> seen;
+    std::optional<FakeOwner> owner(std::in_place);
+    subject.Subscribe([&](int v) { seen.push_back(v); }).AddTo(*owner);
+
+    subject.OnNext(1);
+    owner->BeginDestroy();
+    subject.OnNext(2);
+    owner.reset();
+    subject.OnNext(3);
+
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST(AddToTest, OwnerAlreadyDestroyingDisposesAtOnce) {
+    Subject<int> subject;
+    FakeOwner owner;
+    owner.BeginDestroy();
+    subject.Subscribe([](int) {}).AddTo(owner);
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST(AddToTest, TokenSourceDroppedWithoutCancelStillDisposes) {
+    Subject<int> subject;
+    {
+        CancellationTokenSource source;
+        subject.Subscribe([](int) {}).AddTo(source.Token());
+        EXPECT_TRUE(subject.HasObservers());
+    }
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST(AddToTest, TokenThatCanNeverBeCancelledKeepsTheSubscription) {
+    Subject<int> subject;
+    int seen = 0;
+    subject.Subscribe([&](int) { ++seen; }).AddTo(CancellationToken::None());
+    subject.OnNext(1);
+    EXPECT_EQ(seen, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -13,9 +13,10 @@ SequenceCore::SequenceCore() : TweenCore(0.0) {
 }
 
 bool SequenceCore::CanEdit() const {
-    if (IsActive() && !HasStarted())
+    // Once running, or once inside another sequence, its length is relied upon.
+    if (IsActive() && !HasStarted() && !IsNested())
         return true;
-    Log::Warning("A sequence can only be built before it starts.");
+    Log::Warning("A sequence can only be built before it starts or joins another.");
     return false;
 }
 

@@ -15,7 +15,7 @@ class SequenceCore : public TweenCore {
   public:
     SequenceCore();
 
-    // Refuse (and return false) once the sequence has started, or when the child
+    // Refuse (and return false) once the sequence has started or been nested, or when the child
     // cannot be nested: dead, already running, already in a sequence, or this one.
     bool Insert(double time, const std::shared_ptr<TweenCore>& child);
     bool InsertCallback(double time, std::function<void()> callback);

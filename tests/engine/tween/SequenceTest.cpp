@@ -117,6 +117,22 @@ TEST_F(SequenceTest, CompletingASequenceFinishesEveryChild) {
     EXPECT_EQ(called, 1);
 }
 
+TEST_F(SequenceTest, ASequenceNestsInsideAnother) {
+    Probe<float> x;
+    Sequence inner = Sequence::Create();
+    inner.Append(To(x.Get(), x.Set(), 1.0f, 0.5f).SetEase(Ease::Linear))
+        .Append(To(x.Get(), x.Set(), 3.0f, 0.5f).SetEase(Ease::Linear));
+    Sequence outer = Sequence::Create();
+    outer.AppendInterval(0.5f).Append(inner);
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
+    Steps(2, kQuarter);
+    EXPECT_EQ(x.value, 0.0f);
+    Steps(3, kQuarter);  // 1.25: half way through the inner sequence's second tween
+    EXPECT_FLOAT_EQ(x.value, 2.0f);
+    StepUntilDone(outer, kQuarter);
+    EXPECT_EQ(x.value, 3.0f);
+}
+
 TEST_F(SequenceTest, RefusesTweensThatCannotBeNested) {
     LogCapture capture;
     Probe<float> x;
@@ -125,15 +141,19 @@ TEST_F(SequenceTest, RefusesTweensThatCannotBeNested) {
     Tween inOther = To(x.Get(), x.Set(), 1.0f, 1.0f);
     Sequence other = Sequence::Create();
     other.Append(inOther);
+    Sequence nested = Sequence::Create();
+    other.Append(nested);
+    nested.AppendInterval(1.0f);
+    EXPECT_EQ(capture.Count(LogType::Warning), 1u) << "a nested sequence is closed";
 
     Sequence seq = Sequence::Create();
     seq.AppendInterval(1.0f).Append(running).Append(inOther).Append(seq);
     EXPECT_EQ(seq.Duration(), 1.0f);
-    EXPECT_EQ(capture.Count(LogType::Warning), 3u);
+    EXPECT_EQ(capture.Count(LogType::Warning), 4u);
 
     Step(kQuarter);
     seq.Append(To(x.Get(), x.Set(), 1.0f, 1.0f));
-    EXPECT_EQ(capture.Count(LogType::Warning), 4u) << "a started sequence is closed";
+    EXPECT_EQ(capture.Count(LogType::Warning), 5u) << "a started sequence is closed";
 }
 
 TEST_F(SequenceTest, DelayedCallRunsOnceWhenItsTimeComes) {

@@ -1,0 +1,54 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<PreferenceStore>& Current() {
+    static std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
+    return store;
+}
+}  // namespace
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    Store().SetInt(key, value);
+}
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Store().GetString(key, defaultValue);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void PlayerPrefs::Save() {
+    Store().Save();
+}
+
+std::unique_ptr<PreferenceStore> PlayerPrefs::SetStore(std::unique_ptr<PreferenceStore> store) {
+    if (!store)
+        store = std::make_unique<MemoryPreferenceStore>();
+    std::swap(Current(), store);
+    return store;
+}
+
+PreferenceStore& PlayerPrefs::Store() {
+    return *Current();
+}
+
+ScopedMemoryPlayerPrefs::ScopedMemoryPlayerPrefs() : ScopedMemoryPlayerPrefs(PreferenceMap{}) {}
+
+ScopedMemoryPlayerPrefs::ScopedMemoryPlayerPrefs(PreferenceMap saved) {
+    auto store = std::make_unique<MemoryPreferenceStore>(std::move(saved));
+    store_ = store.get();
+    previous_ = PlayerPrefs::SetStore(std::move(store));
+}
+
+ScopedMemoryPlayerPrefs::~ScopedMemoryPlayerPrefs() {
+    PlayerPrefs::SetStore(std::move(previous_));
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The preference store on a file: one SQLite database, by default
+// <data folder>/prefs.sqlite3 (see DataDir.h for the folder).
+//
+// Size limits: a key holds 1 to 1024 bytes, a string value at most 1 MiB
+// (kMaxPreferenceKeyBytes, kMaxPreferenceValueBytes); integers are 32-bit signed. Longer
+// keys or values are refused with PreferenceStoreException. The whole store is read into
+// memory at open, so it is meant for settings and progress, not for bulk data.
+//
+// Crash safety: WAL journal with synchronous=FULL. Save() runs one BEGIN IMMEDIATE ...
+// COMMIT with bound parameters; the commit appends the changed pages to the -wal file
+// behind a checksummed commit frame and syncs it before Save returns. A process killed at
+// any moment leaves the last transaction either without its commit frame (ignored on the
+// next open: every key at its previous value) or with it (every key at its new value);
+// the main file changes only through checkpoints, which copy committed pages and can be
+// redone. FULL rather than NORMAL because NORMAL, just as safe against a killed process,
+// may drop the last saves on a power loss, and saves are rare (save points, quitting), so
+// one sync per Save costs nothing that matters. Where the file system cannot do WAL,
+// SQLite keeps its rollback journal, which with synchronous=FULL is equally atomic.
+//
+// Damaged files: a file found at open that is not a database, fails SQLite's quick check,
+// or does not hold exactly this store's schema is moved aside, together with its -wal and
+// -journal files, under a new name that replaces no existing file
+// (prefs.sqlite3.damaged-<UTC time>[-n], see MoveDamagedFileAside), a warning naming both
+// files goes to engine::Log, and the store starts empty.
+//
+// A file that cannot be opened for another reason (missing folder, no permission, locked)
+// leaves the store empty and in memory; each Save tries to open it again and throws
+// PreferenceStoreException while it cannot. Destroying the store does not save: the
+// engine calls PlayerPrefs::Save() when the application quits.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+class SqlitePreferenceStore final : public BufferedPreferenceStore {
+  public:
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // Opens (or creates) the database file and loads every value.
+    explicit SqlitePreferenceStore(std::filesystem::path file);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+    // Whether the file is open; when not, values live in memory until a Save opens it.
+    bool IsOpen() const;
+
+  protected:
+    void Flush(const PreferenceMap& pending, PreferenceMap& saved) override;
+
+  private:
+    struct Database;
+    // Opens the file into db_ and replaces `saved` with its values; on failure logs a
+    // warning, leaves db_ empty and returns why.
+    std::string Open(PreferenceMap& saved);
+
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+};
+
+// Moves a damaged database file to "<file>.damaged-<stamp>", or "<stamp>-2", "-3", ...
+// when a file of that name (or its -wal or -journal sibling) already exists; its -wal
+// and -journal siblings, when present, follow under the new name plus "-wal" and
+// "-journal", so the moved copy opens as it was. No existing file is ever replaced. A
+// -shm sibling (an index SQLite rebuilds) is removed. Returns the new name of `file`;
+// throws std::filesystem::filesystem_error when the file cannot be moved.
+std::filesystem::path MoveDamagedFileAside(const std::filesystem::path& file,
+                                           std::string_view stamp);
+
+// The current UTC time as "YYYYMMDD-HHMMSS", the stamp of a damaged file's new name.
+std::string DamagedFileStamp();
+
+}  // namespace engine

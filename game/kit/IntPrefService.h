@@ -1,0 +1,17 @@
+#pragma once
+// Integer preferences with an immediate flush; the item counters save through it.
+
+#include <string_view>
+
+namespace Scripts::Services {
+
+class IntPrefService {
+  public:
+    // The stored integer, or defaultValue when the key is missing.
+    static int Load(std::string_view key, int defaultValue);
+    // Stores the integer and flushes the whole store at once. A refused write or a
+    // failed flush throws engine::PreferenceStoreException to the caller.
+    static void Save(std::string_view key, int value);
+};
+
+}  // namespace Scripts::Services

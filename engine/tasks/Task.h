@@ -1,0 +1,212 @@
+#pragma once
+// Task<T>: the game's coroutine type.
+//
+//   Task<> Blink(CancellationToken token);       // a coroutine: co_await inside
+//   Blink(token).Forget();                       // start it and let it run
+//   int n = co_await CountGems();                // or await it from another task
+//
+// Starting: a task starts EAGERLY. Calling the coroutine runs its body at once, up to
+// its first wait that really suspends; code before that has run when the call returns.
+//
+// Awaiting: `co_await task` continues at once if the task has ended, else when it ends.
+// The task's value is handed over (moved), its failure rethrown; await a task once.
+// `co_await task.WithCancellation(token)` also ends when the token is cancelled; the
+// awaited task then keeps running on its own.
+//
+// Handles: Task is a move-only handle. Dropping the handle of a running task does not
+// stop it: the task runs on ("detached") and frees itself when it ends. Every
+// unfinished frame is also known to the TaskScheduler, whose Shutdown() destroys them.
+// A failure nobody awaited is logged with Log::Error when a detached task ends;
+// cancellation is never logged. Forget() detaches explicitly and says so in the code.
+//
+// Cancellation: every wait (Yield, NextFrame, Delay, WaitUntil, WaitWhile, FirstValue,
+// awaiting a task) takes an optional CancellationToken. Cancelling it resumes the
+// coroutine right away, inside CancellationTokenSource::Cancel(), by throwing
+// OperationCanceledException from the co_await. A token that is already cancelled
+// throws at once, even from a wait that would not have suspended. A task whose body
+// lets OperationCanceledException escape ends Canceled, not Faulted.
+//
+// Lifetimes: no coroutine ever resumes into a destroyed object. A task adopts the
+// lifetime of
+//   - the object it is a member function of, if that object is a LifetimeOwner,
+//   - any LifetimeOwner it takes by reference or value, and
+//   - any CancellationToken it takes as a parameter.
+// Every wait in that task then also ends with OperationCanceledException when one of
+// those tokens is cancelled, even a wait given no token of its own. Since destroy
+// tokens are cancelled while their object still exists, the task unwinds (runs its
+// catch blocks and destructors) while `this` is still valid, and never runs again.
+// Pointers are not adopted: a task that takes `Enemy*` must pass a token itself.
+//
+// Pitfalls (g++ 12 and coroutines in general):
+//   - A lambda coroutine's captures live in the closure, not in the frame. Once the
+//     closure is gone (a temporary lambda, called on the spot) the task reads freed
+//     memory after its first wait. Pass what it needs as parameters instead:
+//       [](Enemy& e, int hits) -> Task<> { ... }(enemy, 3).Forget();
+//   - Likewise, reference parameters must outlive the task.
+//   - g++ 12 has destroyed lambda temporaries with captures twice when the lambda is
+//     created in the same expression as a co_await of a call that copies it
+//     (GCC PR 100611 family). The waits here take their callables by value and are
+//     tested with capturing lambdas, but if you write your own awaitables, build the
+//     lambda on a line of its own first.
+//   - Never co_await inside a catch block (the language forbids it); set a flag in the
+//     catch and wait after it.
+//   - Main thread only: nothing here is thread-safe.
+
+#include <coroutine>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Cancellation.h"
+#include "engine/tasks/TaskPromise.h"
+#include "engine/tasks/Wait.h"
+
+namespace engine {
+
+template <typename T = void>
+class Task;
+
+namespace detail {
+
+template <typename T>
+class Promise final : public PromiseBase {
+  public:
+    // Sees the coroutine's parameters (and, for a member, its object first).
+    template <typename... Parameters>
+    Promise(Parameters&... parameters) {
+        (AdoptFrom(parameters), ...);
+    }
+    Task<T> get_return_object();
+    template <typename U = T>
+    void return_value(U&& value) {
+        value_.emplace(std::forward<U>(value));
+        MarkSucceeded();
+    }
+    T TakeValue() { return std::move(*value_); }
+
+  private:
+    std::optional<T> value_;
+};
+
+template <>
+class Promise<void> final : public PromiseBase {
+  public:
+    template <typename... Parameters>
+    Promise(Parameters&... parameters) {
+        (AdoptFrom(parameters), ...);
+    }
+    Task<void> get_return_object();
+    void return_void() { MarkSucceeded(); }
+    void TakeValue() {}
+};
+
+// Awaits a task held by reference (`co_await task`) or owned (`co_await MakeTask()`).
+template <typename T, typename TaskRef>
+class TaskAwaiter final : public WaitBase {
+  public:
+    TaskAwaiter(TaskRef task, CancellationToken token)
+        : WaitBase(std::move(token)), task_(std::forward<TaskRef>(task)) {}
+    ~TaskAwaiter() override { StopListening(); }
+
+    T await_resume() {
+        RethrowIfEnded();
+        return task_.Result();
+    }
+
+  private:
+    void StartListening() override;
+    void StopListening() override;
+    void OnSourceGone() override { awaited_ = nullptr; }
+
+    TaskRef task_;
+    PromiseBase* awaited_ = nullptr;
+};
+
+}  // namespace detail
+
+template <typename T>
+class [[nodiscard]] Task : public detail::TaskHandleBase {
+  public:
+    using promise_type = detail::Promise<T>;
+
+    // A task that has already succeeded (only useful for Task<void>).
+    Task() = default;
+    Task(Task&&) noexcept = default;
+    Task& operator=(Task&&) noexcept = default;
+
+    // Status(), IsCompleted() and Forget() come from TaskHandleBase.
+
+    // The value of a task that succeeded (moved out: take it once). Rethrows the failure
+    // of a task that faulted; throws OperationCanceledException for one that was
+    // canceled and std::logic_error while it still runs.
+    T Result();
+
+    auto operator co_await() & { return detail::TaskAwaiter<T, Task&>(*this, {}); }
+    auto operator co_await() && { return detail::TaskAwaiter<T, Task>(std::move(*this), {}); }
+    auto WithCancellation(CancellationToken token) & {
+        return detail::TaskAwaiter<T, Task&>(*this, std::move(token));
+    }
+    auto WithCancellation(CancellationToken token) && {
+        return detail::TaskAwaiter<T, Task>(std::move(*this), std::move(token));
+    }
+
+  private:
+    friend promise_type;
+    template <typename, typename>
+    friend class detail::TaskAwaiter;
+    explicit Task(promise_type* promise) : TaskHandleBase(promise) {}
+};
+
+// --- implementation ---
+
+template <typename T>
+T Task<T>::Result() {
+    if (!promise_) {
+        if (status_ == TaskStatus::Canceled)
+            throw OperationCanceledException();
+        if constexpr (std::is_void_v<T>)
+            return;
+        else
+            throw std::logic_error("This task handle has no result.");
+    }
+    if (!promise_->IsParked() && promise_->Status() == TaskStatus::Running)
+        throw std::logic_error("The task is still running.");
+    promise_->RethrowIfFailed();
+    return static_cast<promise_type*>(promise_)->TakeValue();
+}
+
+namespace detail {
+
+template <typename T>
+Task<T> Promise<T>::get_return_object() {
+    SetFrame(std::coroutine_handle<Promise>::from_promise(*this));
+    return Task<T>(this);
+}
+
+inline Task<void> Promise<void>::get_return_object() {
+    SetFrame(std::coroutine_handle<Promise>::from_promise(*this));
+    return Task<void>(this);
+}
+
+template <typename T, typename TaskRef>
+void TaskAwaiter<T, TaskRef>::StartListening() {
+    awaited_ = task_.promise_;
+    if (!awaited_ || awaited_->Status() != TaskStatus::Running) {
+        Complete();
+    } else if (awaited_->Continuation()) {
+        Fail(std::make_exception_ptr(std::logic_error("The task is already being awaited.")));
+    } else {
+        awaited_->SetContinuation(this);
+    }
+}
+
+template <typename T, typename TaskRef>
+void TaskAwaiter<T, TaskRef>::StopListening() {
+    if (awaited_ && awaited_->Continuation() == this)
+        awaited_->SetContinuation(nullptr);
+    awaited_ = nullptr;
+}
+
+}  // namespace detail
+}  // namespace engine

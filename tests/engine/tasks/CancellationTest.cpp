@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TaskFixture.h"
+#include "WaitKinds.h"
+#include "engine/tasks/Tasks.h"
+
+namespace engine {
+namespace {
+
+using testing::AllWaitKinds;
+using testing::Name;
+using testing::Waiter;
+using testing::WaitKind;
+using testing::WaitRequest;
+using testing::WaitSources;
+using Lines = std::vector<std::string>;
+
+class EveryWaitTest : public testing::TaskFixture, public ::testing::WithParamInterface<WaitKind> {
+  protected:
+    // Nothing pending may be left over for the kind under test.
+    void ExpectNothingListening() {
+        EXPECT_EQ(TaskScheduler::PolledWaitCount(), 0u);
+        // The never-ending task counts as pending itself; nothing else may be.
+        EXPECT_EQ(TaskScheduler::PendingCount(), 1u);
+        if (GetParam() == WaitKind::FirstValue) {
+            EXPECT_FALSE(sources.values.HasObservers());
+        }
+    }
+
+    Lines log;
+    WaitSources sources;
+    Waiter waiter{log, Waiter::Lifetime::Immortal};
+};
+
+TEST_P(EveryWaitTest, CancelEndsTheWaitInsideCancelWithTheExceptionInTheCoroutine) {
+    const std::string name = Name(GetParam());
+    CancellationTokenSource source;
+    Task<> task = waiter.WaitOnce({GetParam(), source.Token()}, sources);
+    EXPECT_TRUE(log.empty());
+
+    source.Cancel();
+    EXPECT_EQ(log, Lines{name + " canceled"});
+    EXPECT_EQ(task.Status(), TaskStatus::Canceled);
+    ExpectNothingListening();
+
+    Frame();
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_P(EveryWaitTest, TokenAlreadyCancelledThrowsAtOnce) {
+    CancellationTokenSource source;
+    source.Cancel();
+    Task<> task = waiter.WaitOnce({GetParam(), source.Token()}, sources);
+    EXPECT_EQ(log, Lines{Name(GetParam()) + " canceled"});
+    EXPECT_EQ(task.Status(), TaskStatus::Canceled);
+    ExpectNothingListening();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, EveryWaitTest, ::testing::ValuesIn(AllWaitKinds()),
+                         testing::WaitKindName);
+
+class CancellationTest : public testing::TaskFixture {};
+
+Task<> YieldWithToken(WaitRequest request, Lines& log, std::string name) {
+    try {
+        co_await Yield(request.token);
+        log.push_back(name + " ended");
+    } catch (const OperationCanceledException&) {
+        log.push_back(name + " canceled");
+    }
+}
+
+TEST_F(CancellationTest, TokenCancelledAfterTheWaitEndedChangesNothing) {
+    Lines log;
+    CancellationTokenSource source;
+    Task<> task = YieldWithToken({WaitKind::Yield, source.Token()}, log, "a");
+    Frame();
+    source.Cancel();
+    EXPECT_EQ(log, Lines{"a ended"});
+    EXPECT_EQ(task.Status(), TaskStatus::Succeeded);
+}
+
+Task<int> ReadyValue() {
+    co_return 1;
+}
+
+Task<> AwaitWithoutSuspending(WaitRequest request, Lines& log) {
+    try {
+        co_await WaitUntil([] { return true; }, request.token);
+        log.push_back("condition passed");
+    } catch (const OperationCanceledException&) {
+        log.push_back("condition canceled");
+    }
+    try {
+        co_await ReadyValue().WithCancellation(request.token);
+        log.push_back("task passed");
+    } catch (const OperationCanceledException&) {
+        log.push_back("task canceled");
+    }
+}
+
+TEST_F(CancellationTest, CancelledTokenWinsEvenOverAWaitThatWouldNotSuspend) {
+    Lines log;
+    CancellationTokenSource source;
+    source.Cancel();
+    Task<> task = AwaitWithoutSuspending({WaitKind::Until, source.Token()}, log);
+    EXPECT_EQ(log, (Lines{"condition canceled", "task canceled"}));
+}
+
+Task<> YieldThenCancel(CancellationTokenSource& other, Lines& log) {
+    co_await Yield();
+    log.push_back("a resumed");
+    other.Cancel();
+    log.push_back("a goes on");
+}
+
+TEST_F(CancellationTest, WaitCancelledDuringTheTickThatWouldVisitItNextIsSkippedSafely) {
+    Lines log;
+    CancellationTokenSource second;
+    Task<> a = YieldThenCancel(second, log);
+    Task<> b = YieldWithToken({WaitKind::Yield, second.Token()}, log, "b");
+    Task<> c = YieldWithToken({WaitKind::Yield, {}}, log, "c");
+    Frame();
+    EXPECT_EQ(log, (Lines{"a resumed", "b canceled", "a goes on", "c ended"}));
+}
+
+Task<> PublishWhenCanceled(WaitRequest request, Subject<int>& values) {
+    try {
+        co_await Delay(1000.0, request.token);
+    } catch (const OperationCanceledException&) {
+        values.OnNext(1);
+    }
+}
+
+Task<> WaitForValue(WaitRequest request, Subject<int>& values, Lines& log) {
+    int value = co_await FirstValue(values, request.token);
+    log.push_back("got " + std::to_string(value));
+}
+
+TEST_F(CancellationTest, WaitEndedByAnEarlierCallbackOfTheSameCancelIsNotTouchedAgain) {
+    // Cancel() runs every callback it had when it started, even one whose registration
+    // was disposed meanwhile. Here the first callback ends the second wait by other
+    // means and that coroutine frees itself; the stale second callback must find
+    // nobody (ASan watches).
+    Lines log;
+    Subject<int> values;
+    CancellationTokenSource source;
+    PublishWhenCanceled({WaitKind::ScaledDelay, source.Token()}, values).Forget();
+    WaitForValue({WaitKind::FirstValue, source.Token()}, values, log).Forget();
+    source.Cancel();
+    EXPECT_EQ(log, Lines{"got 1"});
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "app/StageCommand.h"
+
+#include <charconv>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "engine/resources/AssetError.h"
+#include "game/block_field/BlockSettings.h"
+#include "game/stage/LevelDesigner.h"
+#include "game/stage/LevelParameters.h"
+#include "game/stage/StagePreview.h"
+#include "game/stage/StageReport.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: deepdrop stage --level N [--text]   (N >= 0)";
+
+struct StageOptions {
+    int level = 0;
+    bool text = false;
+};
+
+std::optional<int> ParseLevel(const std::string& word) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<StageOptions> ParseOptions(const std::vector<std::string>& args) {
+    StageOptions options;
+    bool hasLevel = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--text") {
+            options.text = true;
+        } else if (args[i] == "--level" && i + 1 < args.size() && !hasLevel) {
+            const auto level = ParseLevel(args[++i]);
+            if (!level)
+                return std::nullopt;
+            options.level = *level;
+            hasLevel = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasLevel)
+        return std::nullopt;
+    return options;
+}
+
+}  // namespace
+
+int RunStageCommand(const std::vector<std::string>& args) {
+    using namespace Scripts::LevelSystem;
+    const auto options = ParseOptions(args);
+    if (!options) {
+        std::cerr << kUsage << "\n";
+        return 2;
+    }
+    try {
+        const auto& designer = LevelDesigner::Instance();
+        const auto& blockSettings = BlockSettings::Instance();
+        const auto parameters = ComputeLevelParameters(options->level, designer, blockSettings);
+        const auto preview = BuildStagePreview(parameters, blockSettings);
+        std::cout << (options->text ? StageReportText(preview) : StageReportJson(preview));
+        std::cout.flush();
+        return 0;
+    } catch (const engine::AssetError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+}

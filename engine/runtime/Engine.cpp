@@ -6,7 +6,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace engine {
 
@@ -20,7 +22,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     g_current = this;
     Time::Reset();
     World::Reset();
-    lastNow_ = clock_->Now();
+    TweenRunner::KillAll();
+    TaskScheduler::Shutdown();
 }
 
 Engine::~Engine() {
@@ -59,6 +62,8 @@ void Engine::Tick(double realSeconds) {
     }
     World::RunStarts();
     World::RunUpdates();
+    TaskScheduler::Tick();
+    TweenRunner::Tick();
     World::RunLateUpdates();
     RunHooks(FramePhase::Camera);
     RunHooks(FramePhase::Render);
@@ -92,7 +97,10 @@ void Engine::Quit() {
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }
+    // Scenes first: their destruction cancels the waits and tweens bound to them.
     World::Reset();
+    TweenRunner::KillAll();
+    TaskScheduler::Shutdown();
     SceneManager::Reset();
 }
 

@@ -49,7 +49,6 @@ class Engine {
     void RunHooks(FramePhase phase);
 
     std::unique_ptr<Clock> clock_;
-    double lastNow_ = 0.0;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     bool quit_ = false;
     bool quitRequested_ = false;

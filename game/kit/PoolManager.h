@@ -1,0 +1,165 @@
+#pragma once
+// One pool per template, found by the template's name; a per-scene manager, so pools
+// and their idle instances belong to the scene and go with it. Instances remember the
+// pool they came from, so RePool needs only the instance.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/rx/Disposable.h"
+#include "engine/scene/World.h"
+#include "engine/tasks/Tasks.h"
+#include "game/kit/MonoSingleton.h"
+#include "game/kit/SceneObjectPool.h"
+
+namespace VelmoraKit::Common {
+
+class PoolManager : public MonoSingleton<PoolManager> {
+  public:
+    // Rents from the scene's manager; nullptr when there is no pool (and isAutoNew is
+    // false) or the name belongs to a pool of another type.
+    template <class T>
+    static T* Rent(const PoolTemplate<T>& templ, bool isAutoNew = true) {
+        return Instance().RentInstance<T>(templ, isAutoNew);
+    }
+    // Hands an instance back; without a manager in the scene it does nothing.
+    template <class T>
+    static void RePool(T* instance) {
+        if (PoolManager* manager = ExistingManager())
+            manager->RePoolInstance<T>(instance);
+    }
+
+    template <class T>
+    T* RentInstance(const PoolTemplate<T>& templ, bool autoNew) {
+        SceneObjectPool<T>* pool = GetPool<T>(templ, autoNew);
+        if (!pool)
+            return nullptr;
+        T& instance = pool->Rent();
+        _poolDictionary.try_emplace(instance.InstanceId(), pool->TemplateName());
+        return &instance;
+    }
+
+    template <class T>
+    void RePoolInstance(T* instance);
+
+    template <class T>
+    SceneObjectPool<T>* GetPool(const PoolTemplate<T>& templ, bool createIfMissing);
+
+    template <class T>
+    PoolStatus GetStatus(const PoolTemplate<T>& templ) const {
+        auto it = _pools.find(PoolTemplateOf<T>::Name(templ));
+        if (it == _pools.end())
+            return {};
+        return {it->second->ActiveCount(), it->second->InactiveCount()};
+    }
+    template <class T>
+    engine::Observable<PoolStatus> ObserveStatus(const PoolTemplate<T>& templ) {
+        auto* pool = GetPool<T>(templ, true);
+        return pool ? pool->StatusStream() : engine::Observable<PoolStatus>();
+    }
+    template <class T>
+    engine::Observable<T*> OnRent(const PoolTemplate<T>& templ) {
+        auto* pool = GetPool<T>(templ, true);
+        return pool ? pool->OnRent() : engine::Observable<T*>();
+    }
+    template <class T>
+    engine::Observable<T*> OnReturn(const PoolTemplate<T>& templ) {
+        auto* pool = GetPool<T>(templ, true);
+        return pool ? pool->OnReturn() : engine::Observable<T*>();
+    }
+    // With a link object, the subscription ends when that object is destroyed.
+    template <class T>
+    engine::Disposable AddStatusCallback(const PoolTemplate<T>& templ,
+                                         std::function<void(const PoolStatus&)> callback,
+                                         const engine::Object* linkObject = nullptr);
+
+    // Tops the pool's idle stack up to `count` instances, one new instance per frame so
+    // that a big preload does not stall a frame. Creates the pool when missing.
+    template <class T>
+    engine::Task<void> PreloadAsync(PoolTemplate<T> templ, int count);
+
+    // The holder node of a pool, by template name (nullptr when there is none).
+    engine::GameObject* PoolParent(const std::string& templateName) const;
+
+  private:
+    static PoolManager* ExistingManager();
+    engine::GameObject& CreatePoolParent(const std::string& templateName);
+    const std::string* TemplateNameOf(std::int64_t instanceId) const;
+
+    std::map<std::string, std::unique_ptr<IPoolStatus>> _pools;
+    std::map<std::string, engine::Ref<engine::GameObject>> _poolParents;
+    std::map<std::int64_t, std::string> _poolDictionary;
+};
+
+// --- templates ---
+
+namespace detail {
+inline engine::GameObject& ObjectOf(engine::GameObject& go) {
+    return go;
+}
+inline engine::GameObject& ObjectOf(engine::Component& c) {
+    return c.gameObject();
+}
+}  // namespace detail
+
+template <class T>
+SceneObjectPool<T>* PoolManager::GetPool(const PoolTemplate<T>& templ, bool createIfMissing) {
+    const std::string& name = PoolTemplateOf<T>::Name(templ);
+    if (auto it = _pools.find(name); it != _pools.end())
+        return dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+    if (!createIfMissing)
+        return nullptr;
+    CreatePoolParent(name);
+    auto pool = std::make_unique<SceneObjectPool<T>>(templ, 0);
+    SceneObjectPool<T>* raw = pool.get();
+    _pools.emplace(name, std::move(pool));
+    return raw;
+}
+
+template <class T>
+void PoolManager::RePoolInstance(T* instance) {
+    if (!instance || !instance->IsAlive())
+        return;
+    engine::GameObject& object = detail::ObjectOf(*instance);
+    object.SetActive(false);
+    const std::string* name = TemplateNameOf(instance->InstanceId());
+    if (!name)
+        return;
+    auto it = _pools.find(*name);
+    if (it == _pools.end())
+        return;
+    auto* pool = dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+    if (!pool)
+        return;
+    if (engine::GameObject* parent = PoolParent(*name))
+        object.transform().SetParent(&parent->transform());
+    pool->Return(*instance);
+}
+
+template <class T>
+engine::Disposable PoolManager::AddStatusCallback(const PoolTemplate<T>& templ,
+                                                  std::function<void(const PoolStatus&)> callback,
+                                                  const engine::Object* linkObject) {
+    engine::Disposable subscription = ObserveStatus<T>(templ).Subscribe(std::move(callback));
+    if (!linkObject)
+        return subscription;
+    // Bound to the object's lifetime; the returned handle does nothing more.
+    std::move(subscription).AddTo(*linkObject);
+    return {};
+}
+
+template <class T>
+engine::Task<void> PoolManager::PreloadAsync(PoolTemplate<T> templ, int count) {
+    SceneObjectPool<T>* pool = GetPool<T>(templ, true);
+    if (!pool)
+        co_return;
+    engine::CancellationToken token = GetCancellationTokenOnDestroy();
+    while (pool->InactiveCount() < count) {
+        pool->AddIdle(1);
+        if (pool->InactiveCount() < count)
+            co_await engine::NextFrame(token);
+    }
+}
+
+}  // namespace VelmoraKit::Common

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/StageCommand.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -48,7 +49,8 @@ int RunHeadless(const RunOptions& options) {
 }
 
 int RunTool(const std::string& tool, const std::vector<std::string>& args) {
-    (void)args;
+    if (tool == "stage")
+        return RunStageCommand(args);
     std::cerr << "deepdrop: unknown tool \"" << tool << "\"\n";
     return 2;
 }

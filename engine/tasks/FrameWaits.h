@@ -8,6 +8,10 @@
 //   co_await Delay(2.0, DelayType::Realtime); // two real seconds, even while paused
 //   co_await WaitUntil([&] { return door.IsOpen(); });
 //   co_await WaitWhile([&] { return player.IsFalling(); });
+//
+// With g++ 12, a condition lambda written inside the co_await must not capture
+// anything with a destructor (see the pitfalls in Task.h): capture by reference, or
+// name the lambda on the line before.
 
 #include <cstdint>
 #include <functional>

@@ -43,11 +43,15 @@
 //     memory after its first wait. Pass what it needs as parameters instead:
 //       [](Enemy& e, int hits) -> Task<> { ... }(enemy, 3).Forget();
 //   - Likewise, reference parameters must outlive the task.
-//   - g++ 12 has destroyed lambda temporaries with captures twice when the lambda is
-//     created in the same expression as a co_await of a call that copies it
-//     (GCC PR 100611 family). The waits here take their callables by value and are
-//     tested with capturing lambdas, but if you write your own awaitables, build the
-//     lambda on a line of its own first.
+//   - g++ 12.2 miscompiles a lambda expression written inside a co_await expression
+//     when its captures have destructors (std::string, shared_ptr, std::function,
+//     CancellationToken, ...): they are destroyed twice (a double free under ASan),
+//     however the callee takes the lambda. Capture only references, pointers and plain
+//     values there, or name the lambda first:
+//       co_await WaitUntil([&door] { return door.IsOpen(); });          // fine
+//       auto done = [name = std::string("gate")] { return Opened(name); };
+//       co_await WaitUntil(done);                                       // fine
+//       co_await WaitUntil([name = std::string("gate")] { ... });       // double free
 //   - Never co_await inside a catch block (the language forbids it); set a flag in the
 //     catch and wait after it.
 //   - Main thread only: nothing here is thread-safe.

@@ -38,13 +38,17 @@ TEST_F(FrameWaitsTest, YieldResumesAtTheNextTickAndNextFrameAtTheNextFramesTick)
     const Case cases[] = {{Step::Yield, {1, 1, 2}}, {Step::NextFrame, {1, 2, 3}}};
     for (const auto& c : cases) {
         Time::Reset();
-        std::vector<std::int64_t> frames;
+        // Two tasks, so that the first one's new wait lands behind a wait the Tick has
+        // yet to visit.
+        std::vector<std::int64_t> first, second;
         BeginFrame();
-        Task<> task = LogFrames(c.step, frames);
+        Task<> a = LogFrames(c.step, first);
+        Task<> b = LogFrames(c.step, second);
         TaskScheduler::Tick();
         Frame();
         Frame();
-        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(first, c.frames);
+        EXPECT_EQ(second, c.frames);
         TaskScheduler::Shutdown();
     }
 }

@@ -19,9 +19,15 @@ CancellationRegistration& CancellationRegistration::operator=(
 void CancellationRegistration::Dispose() {
     if (auto state = state_.lock()) {
         auto& cbs = state->callbacks;
-        cbs.erase(std::remove_if(cbs.begin(), cbs.end(),
-                                 [this](const auto& entry) { return entry.first == id_; }),
-                  cbs.end());
+        auto it = std::find_if(cbs.begin(), cbs.end(),
+                               [this](const auto& entry) { return entry.first == id_; });
+        if (it != cbs.end()) {
+            // While Cancel walks the list, entries are emptied rather than erased.
+            if (state->cancelled)
+                it->second = nullptr;
+            else
+                cbs.erase(it);
+        }
     }
     state_.reset();
     id_ = 0;
@@ -43,13 +49,19 @@ void CancellationTokenSource::Cancel() {
     if (state_->cancelled)
         return;
     state_->cancelled = true;
-    // Callbacks may register or dispose others while we run; take them out first and
-    // keep the state alive in case a callback drops the last source.
+    // Registrations made from a callback run at once (the token is already cancelled),
+    // so the list does not grow while we walk it; one disposed by an earlier callback
+    // is emptied and skipped. The state is kept alive in case a callback drops the
+    // last source.
     auto keepAlive = state_;
-    auto callbacks = std::move(state_->callbacks);
-    state_->callbacks.clear();
-    for (auto& entry : callbacks)
-        entry.second();
+    auto& callbacks = keepAlive->callbacks;
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        auto callback = std::move(callbacks[i].second);
+        callbacks[i].second = nullptr;
+        if (callback)
+            callback();
+    }
+    callbacks.clear();
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinked(

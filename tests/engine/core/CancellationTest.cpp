@@ -22,6 +22,16 @@ TEST(CancellationTest, CallbacksRunOnceInOrderAndLateOnesRunAtOnce) {
     EXPECT_THROW(source.Token().ThrowIfCancellationRequested(), OperationCanceledException);
 }
 
+TEST(CancellationTest, ARegistrationDisposedByAnEarlierCallbackDoesNotRun) {
+    CancellationTokenSource source;
+    bool laterRan = false;
+    CancellationRegistration later;
+    auto first = source.Token().Register([&] { later.Dispose(); });
+    later = source.Token().Register([&] { laterRan = true; });
+    source.Cancel();
+    EXPECT_FALSE(laterRan);
+}
+
 TEST(CancellationTest, NoneIsNeverCancelled) {
     CancellationToken none = CancellationToken::None();
     EXPECT_FALSE(none.CanBeCanceled());

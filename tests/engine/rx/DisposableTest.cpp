@@ -7,18 +7,12 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
+#include "tests/support/FakeOwner.h"
 
 namespace engine {
 namespace {
 
-class FakeOwner : public LifetimeOwner {
-  public:
-    CancellationToken GetCancellationTokenOnDestroy() const override { return destroy_.Token(); }
-    void BeginDestroy() { destroy_.Cancel(); }
-
-  private:
-    CancellationTokenSource destroy_;
-};
+using testing::FakeOwner;
 
 TEST(DisposableTest, DisposesOnceWhetherDisposedOrDestroyed) {
     int runs = 0;
@@ -94,7 +88,7 @@ TEST(AddToTest, LifetimeEndsTheSubscriptionWhileTheOwnerStillExists) {
     subject.Subscribe([&](int v) { seen.push_back(v); }).AddTo(*owner);
 
     subject.OnNext(1);
-    owner->BeginDestroy();
+    owner->Destroy();
     subject.OnNext(2);
     owner.reset();
     subject.OnNext(3);
@@ -106,7 +100,7 @@ TEST(AddToTest, LifetimeEndsTheSubscriptionWhileTheOwnerStillExists) {
 TEST(AddToTest, OwnerAlreadyDestroyingDisposesAtOnce) {
     Subject<int> subject;
     FakeOwner owner;
-    owner.BeginDestroy();
+    owner.Destroy();
     subject.Subscribe([](int) {}).AddTo(owner);
     EXPECT_FALSE(subject.HasObservers());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FakeOwner.h"
 
 namespace engine::testing {
 
@@ -25,16 +26,6 @@ struct Probe {
             ++sets;
         };
     }
-};
-
-// Stands in for a scene object: Destroy() cancels its token while it still exists.
-class FakeOwner : public LifetimeOwner {
-  public:
-    CancellationToken GetCancellationTokenOnDestroy() const override { return source_.Token(); }
-    void Destroy() { source_.Cancel(); }
-
-  private:
-    CancellationTokenSource source_;
 };
 
 class TweenTest : public ::testing::Test {

@@ -96,7 +96,7 @@ class CancellationTokenSource {
 // Their token is cancelled when they are destroyed, while they still exist, so that
 // waits, tweens and subscriptions bound to them end before the memory goes.
 class LifetimeOwner {
-public:
+  public:
     virtual ~LifetimeOwner() = default;
     virtual CancellationToken GetCancellationTokenOnDestroy() const = 0;
 };

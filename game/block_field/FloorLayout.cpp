@@ -20,6 +20,10 @@ RowPlace FloorLayout::Locate(int y) const {
 }
 
 CellRole FloorLayout::RoleOf(GridPos cell) const {
+    // Floors are counted by distance from the surface, so a row above it would mirror one
+    // below: without this the goal's column would grow a second goal in the sky.
+    if (cell.y > 0)
+        return CellRole::Empty;
     const RowPlace place = Locate(cell.y);
     if (place.floor >= goalLayer)
         return CellRole::Beyond;

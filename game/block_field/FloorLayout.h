@@ -32,6 +32,7 @@ struct FloorLayout {
     // Never below 1, whatever the values, so that a row always has a floor.
     int FloorHeight() const;
     RowPlace Locate(int y) const;
+    // Rows above the surface are always empty.
     CellRole RoleOf(GridPos cell) const;
     int GoalRow() const;
     float MaxDepth() const { return static_cast<float>(GoalRow()); }

@@ -41,6 +41,16 @@ TEST(FloorLayout, WithoutAnUpperBandTheGoalTakesALastBlockRowCell) {
     EXPECT_EQ(layout.RoleOf({1, -10}), CellRole::Blocks);
 }
 
+TEST(FloorLayout, RowsAboveTheSurfaceNeverMirrorTheGoal) {
+    // One short floor: the goal row -7 lies within reach of a window around the surface.
+    const FloorLayout layout{5, 1, 2, 3};
+    ASSERT_EQ(layout.GoalRow(), -7);
+    EXPECT_EQ(layout.RoleOf({0, -7}), CellRole::Goal);
+    for (int y : {7, 3, 1})
+        EXPECT_EQ(layout.RoleOf({0, y}), CellRole::Empty) << y;
+    EXPECT_EQ(layout.RoleOf({0, INT_MAX}), CellRole::Empty);
+}
+
 TEST(FloorLayout, DegenerateValuesNeverDivideByZero) {
     const FloorLayout layout{-5, 2, 0, 0};
     EXPECT_EQ(layout.FloorHeight(), 1);

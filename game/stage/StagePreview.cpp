@@ -1,6 +1,7 @@
 #include "game/stage/StagePreview.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/block_field/BlockService.h"
 #include "game/block_field/BlockSettings.h"
@@ -48,7 +49,9 @@ StagePreview BuildStagePreview(const LevelParameters& parameters,
     const int goalRow = parameters.floors.GoalRow();
 
     StagePreview preview{parameters, goalRow, {}};
-    for (int y = 0; y >= std::min(goalRow, 0); --y) {
+    // Counted in 64 bits: a goal row at the int limit must not wrap the counter.
+    for (std::int64_t row64 = 0; row64 >= std::min(goalRow, 0); --row64) {
+        const auto y = static_cast<int>(row64);
         StageRow row{y, {}};
         for (int x = -parameters.columns.rangeL; x <= parameters.columns.rangeR; ++x)
             row.cells.push_back(SpawnedCell({x, y}, parameters, service, meshCount));

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "engine/resources/AssetError.h"
 #include "game/block_field/BlockSettings.h"
@@ -29,24 +30,36 @@ std::optional<int> ParseLevel(const std::string& word) {
     return value;
 }
 
-std::optional<StageOptions> ParseOptions(const std::vector<std::string>& args) {
+// On a bad word, `error` says which and why; the caller adds the usage line.
+std::optional<StageOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     StageOptions options;
     bool hasLevel = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--text") {
             options.text = true;
-        } else if (args[i] == "--level" && i + 1 < args.size() && !hasLevel) {
+        } else if (args[i] == "--level" && hasLevel) {
+            error = "--level is given twice";
+            return std::nullopt;
+        } else if (args[i] == "--level" && i + 1 < args.size()) {
             const auto level = ParseLevel(args[++i]);
-            if (!level)
+            if (!level) {
+                error = "--level \"" + args[i] + "\" is not a level from 0 to 2147483647";
                 return std::nullopt;
+            }
             options.level = *level;
             hasLevel = true;
+        } else if (args[i] == "--level") {
+            error = "--level needs a level number";
+            return std::nullopt;
         } else {
+            error = "unknown option \"" + args[i] + "\"";
             return std::nullopt;
         }
     }
-    if (!hasLevel)
+    if (!hasLevel) {
+        error = "--level is missing";
         return std::nullopt;
+    }
     return options;
 }
 
@@ -54,9 +67,10 @@ std::optional<StageOptions> ParseOptions(const std::vector<std::string>& args) {
 
 int RunStageCommand(const std::vector<std::string>& args) {
     using namespace Scripts::LevelSystem;
-    const auto options = ParseOptions(args);
+    std::string badArgument;
+    const auto options = ParseOptions(args, badArgument);
     if (!options) {
-        std::cerr << kUsage << "\n";
+        std::cerr << "deepdrop stage: " << badArgument << "\n" << kUsage << "\n";
         return 2;
     }
     try {

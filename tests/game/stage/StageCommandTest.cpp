@@ -42,21 +42,26 @@ json StageJson(int level) {
 const int kSpread[] = {0, 1, 2, 3, 4, 7, 12, 29, 30, 31, 64, 100, 997, 2500, 5000, 10000};
 
 TEST(StageCommand, BadArgumentsPrintTheUsageAndExitWithTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--level"},
-        {"--level", "x"},
-        {"--level", "-1"},
-        {"--level", "3x"},
-        {"--level", "99999999999"},
-        {"--text"},
-        {"--level", "3", "--bogus"},
-        {"--level", "1", "--level", "2"},
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{}, "--level is missing"},
+        {{"--level"}, "--level needs a level number"},
+        {{"--level", "x"}, "--level \"x\" is not a level from 0 to 2147483647"},
+        {{"--level", "-1"}, "--level \"-1\" is not a level"},
+        {{"--level", "3x"}, "--level \"3x\" is not a level"},
+        {{"--level", "99999999999"}, "--level \"99999999999\" is not a level"},
+        {{"--text"}, "--level is missing"},
+        {{"--level", "3", "--bogus"}, "unknown option \"--bogus\""},
+        {{"--level", "1", "--level", "2"}, "--level is given twice"},
     };
-    for (const auto& args : cases) {
-        const auto run = Stage(args);
-        EXPECT_EQ(run.code, 2) << testing::PrintToString(args);
+    for (const auto& c : cases) {
+        const auto run = Stage(c.args);
+        EXPECT_EQ(run.code, 2) << testing::PrintToString(c.args);
         EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(std::string("deepdrop stage: ") + c.error), std::string::npos)
+            << run.err;
         EXPECT_NE(run.err.find("usage: deepdrop stage --level N"), std::string::npos);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/resources/Resources.h"
 #include "tests/engine/resources/TempAssets.h"
+#include "tests/game/block_field/ColourVision.h"
 
 namespace {
 
@@ -88,6 +89,18 @@ TEST(BlockSettings, ShippedAssetCoversEveryBlockLevelAndColour) {
                 std::abs(ca.r - cb.r) + std::abs(ca.g - cb.g) + std::abs(ca.b - cb.b);
             EXPECT_TRUE(lightGap > 0.05f || colourGap > 0.6f) << "entries " << a << ", " << b;
         }
+}
+
+TEST(BlockSettings, ShippedColoursStayApartForColourBlindPlayers) {
+    engine::Resources::ClearCache();
+    const auto& colours = BlockSettings::Instance().blockColors;
+    ASSERT_EQ(colours.size(), 16u);
+    // Every special kind and every colour column, the two line blocks and the gold block
+    // included, must read as its own colour.
+    for (std::size_t a = 0; a < colours.size(); ++a)
+        for (std::size_t b = a + 1; b < colours.size(); ++b)
+            EXPECT_GE(colour_vision::WorstDistance(colours[a], colours[b]), 10.0)
+                << "entries " << a << ", " << b;
 }
 
 }  // namespace

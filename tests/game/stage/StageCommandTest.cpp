@@ -12,6 +12,7 @@
 #include "game/block_field/BlockSettings.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/LevelDesigner.h"
+#include "tests/game/block_field/ColourVision.h"
 
 namespace {
 
@@ -218,6 +219,21 @@ TEST(ShippedLevelTable, EasesPlayersInAndKeepsGrowing) {
     }
     EXPECT_GT(StageJson(5 + 8 * passLength)["firstBlockHardness"].get<int>(),
               StageJson(5)["firstBlockHardness"].get<int>());
+}
+
+TEST(ShippedLevelTable, FirstBlockTypesOfEveryMapLookClearlyDifferent) {
+    // Early levels play two to four types: those must be told apart at a glance, also by
+    // colour-blind players, or linking same-coloured blocks turns into guesswork.
+    const auto& colours = BlockSettings::Instance().blockColors;
+    for (const auto& map : LevelDesigner::Instance().Maps()) {
+        auto colourOf = [&](std::size_t type) {
+            return colours.at(8 + static_cast<std::size_t>(map.spawnColorIndices.at(type)));
+        };
+        for (std::size_t a = 0; a < 4; ++a)
+            for (std::size_t b = a + 1; b < 4; ++b)
+                EXPECT_GE(colour_vision::WorstDistance(colourOf(a), colourOf(b)), b < 2 ? 40 : 20)
+                    << map.mapName << ": types " << a << ", " << b;
+    }
 }
 
 }  // namespace

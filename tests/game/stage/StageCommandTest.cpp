@@ -221,6 +221,23 @@ TEST(ShippedLevelTable, EasesPlayersInAndKeepsGrowing) {
               StageJson(5)["firstBlockHardness"].get<int>());
 }
 
+TEST(ShippedLevelTable, DeeperBlocksAreNeverWeakerThanShallowerOnesInAnyPass) {
+    // The level-1 offset and the deeper levels' exponent grow at their own pace; tuned
+    // carelessly, a pass gives level-1 blocks more hit points than level-2 blocks.
+    const auto& hps = BlockSettings::Instance().blockHPs;
+    const auto& loop = LevelDesigner::Instance().LoopDifficultyRate();
+    for (int pass = 0; pass < 40; ++pass) {
+        const auto values = loop.GetLoopData(pass);
+        int previous = 0;
+        for (int level = 1; level <= 7; ++level) {
+            const int hp = Scripts::BlockSystem::BlockHitPoints(
+                8 * level, hps, values.firstBlockHardness, values.blockBaseHardness);
+            EXPECT_GT(hp, previous) << "pass " << pass << ", block level " << level;
+            previous = hp;
+        }
+    }
+}
+
 TEST(ShippedLevelTable, FirstBlockTypesOfEveryMapLookClearlyDifferent) {
     // Early levels play two to four types: those must be told apart at a glance, also by
     // colour-blind players, or linking same-coloured blocks turns into guesswork.

@@ -215,6 +215,10 @@ void World::DestroyTree(GameObject& root) {
         for (Component* c : LiveComponentsOf(*node))
             if (c->awoken_)
                 c->OnDestroy();
+    // The hooks may have moved objects out of the tree or made new children in it: free
+    // exactly what the tree holds now, so that no transform keeps a freed neighbour.
+    nodes.clear();
+    CollectWholeSubtree(root, nodes);
     // Tokens are cancelled while every object of the tree still exists, so that waits
     // bound to them unwind safely.
     auto& s = State();

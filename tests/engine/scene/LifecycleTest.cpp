@@ -103,6 +103,26 @@ TEST_F(LifecycleTest, HandlesTestFalseOnceTheObjectIsReallyGone) {
     EXPECT_EQ(World::ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, OnDestroyMayRescueAChildOrLeaveAnEffectBehind) {
+    struct Rescuer : Component {
+        Transform* keep = nullptr;
+        void OnDestroy() override {
+            keep->SetParent(nullptr);
+            GameObject::Create("debris", &transform());
+        }
+    };
+    auto& parent = GameObject::Create("parent");
+    auto& rescued = GameObject::Create("rescued", &parent.transform());
+    parent.AddComponent<Rescuer>().keep = &rescued.transform();
+    Ref<GameObject> rescuedRef = &rescued;
+    World::Destroy(&parent);
+    Step();
+    EXPECT_TRUE(rescuedRef) << "moved out of the tree before it went";
+    EXPECT_EQ(rescued.transform().Parent(), nullptr);
+    EXPECT_EQ(World::Find("debris"), nullptr) << "made inside the dying tree, gone with it";
+    EXPECT_EQ(World::ObjectCount(), 1u);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     auto& go = GameObject::Create("a");
     auto& rec = go.AddComponent<Recorder>(journal, "a");

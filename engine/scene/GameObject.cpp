@@ -29,12 +29,11 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::DontDestroyOnLoad() {
     GameObject& root = transform_.Root().gameObject();
-    root.survivesSceneLoad_ = true;
     World::MoveToSurvivors(root);
 }
 
 bool GameObject::SurvivesSceneLoad() const {
-    return transform_.Root().gameObject().survivesSceneLoad_;
+    return scene_ == &World::SurvivorScene();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -33,7 +33,7 @@ class GameObject final : public Object {
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
-    // Marks the root of this object's tree to survive scene loads.
+    // Moves this object's whole tree (from its root) to the scene that survives loads.
     void DontDestroyOnLoad();
     bool SurvivesSceneLoad() const;
 
@@ -111,7 +111,6 @@ class GameObject final : public Object {
     std::size_t sceneSlot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
-    bool survivesSceneLoad_ = false;
     int layer_ = 0;
 };
 

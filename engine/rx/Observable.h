@@ -28,6 +28,18 @@ class Observable {
     Observable() = default;
     explicit Observable(SubscribeFunction subscribe) : subscribe_(std::move(subscribe)) {}
 
+    // A stream over a source's shared state, held weakly: once the source is gone,
+    // subscribing gives an empty subscription. subscribeTo(shared_ptr<State>, Observer).
+    template <typename State, typename SubscribeTo>
+    static Observable OverState(const std::shared_ptr<State>& state, SubscribeTo subscribeTo) {
+        std::weak_ptr<State> weak = state;
+        return Observable([weak, subscribeTo](Observer<T> observer) {
+            if (auto alive = weak.lock())
+                return subscribeTo(alive, std::move(observer));
+            return Disposable{};
+        });
+    }
+
     [[nodiscard]] Disposable Subscribe(Observer<T> observer) const;
     [[nodiscard]] Disposable Subscribe(std::function<void(const T&)> onNext,
                                        std::function<void()> onCompleted = {}) const;

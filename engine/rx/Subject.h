@@ -78,12 +78,7 @@ void Subject<T>::OnCompleted() {
 
 template <typename T>
 Observable<T> Subject<T>::AsObservable() const {
-    std::weak_ptr<State> weak = state_;
-    return Observable<T>([weak](Observer<T> observer) {
-        if (auto state = weak.lock())
-            return SubscribeTo(state, std::move(observer));
-        return Disposable{};
-    });
+    return Observable<T>::OverState(state_, &Subject<T>::SubscribeTo);
 }
 
 template <typename T>

@@ -115,3 +115,27 @@ TEST(AssetRoot, ExplicitRootWinsOverTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hand-made asset wins over a generated one of the same path; a file found in neither
+// names the generated place, where a build would have written it.
+TEST(AssetPath, HandMadeFirstThenGenerated) {
+    TempAssets handMade;
+    TempAssets generated;
+    handMade.WriteFile("audio/Shared.wav", "hand");
+    generated.WriteFile("audio/Shared.wav", "generated");
+    generated.WriteFile("audio/OnlyGenerated.wav", "generated");
+    engine::SetAssetRoot(handMade.Root());
+    engine::SetGeneratedAssetRoot(generated.Root());
+
+    EXPECT_EQ(engine::AssetPath("audio/Shared.wav"), handMade.Root() / "audio/Shared.wav");
+    EXPECT_EQ(engine::AssetPath("audio/OnlyGenerated.wav"),
+              generated.Root() / "audio/OnlyGenerated.wav");
+    EXPECT_EQ(engine::AssetPath("audio/Missing.wav"), generated.Root() / "audio/Missing.wav");
+
+    engine::SetAssetRoot(std::nullopt);
+    engine::SetGeneratedAssetRoot(std::nullopt);
+}
+
+}  // namespace

@@ -29,6 +29,14 @@ class TempAssets {
         std::ofstream(path, std::ios::binary) << json;
         return path;
     }
+    // Writes any file under the root (folders made as needed) and returns its path.
+    std::filesystem::path WriteFile(const std::filesystem::path& relative,
+                                    std::string_view content) const {
+        const auto path = root_ / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
     const std::filesystem::path& Root() const { return root_; }
 
   private:

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/input/Pointer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -21,6 +23,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
         throw std::logic_error("Only one Engine may run at a time");
     g_current = this;
     Time::Reset();
+    Pointer::Reset();
+    Screen::Reset();
     World::Reset();
     TweenRunner::KillAll();
     TaskScheduler::Shutdown();
@@ -52,6 +56,7 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Tick(double realSeconds) {
     if (quit_)
         return;
+    Pointer::BeginFrame(Time::FrameCount() + 1, clock_->Now());
     RunHooks(FramePhase::Input);
     int fixedSteps = Time::BeginFrame(realSeconds, clock_->Now());
     for (int i = 0; i < fixedSteps; ++i) {

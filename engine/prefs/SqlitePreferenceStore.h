@@ -28,15 +28,16 @@
 // opened for reading: its values load as usual and a warning names the file. New writes
 // stay pending and are read back; each Save tries to open the file for writing again and
 // throws PreferenceStoreException while it cannot. A file that cannot be opened at all
-// (missing folder, no permission, locked) leaves the store empty and in memory, with the
-// same warning and the same retry on each Save.
+// (missing folder, no permission, locked) leaves the store empty and in memory, with a
+// warning naming the file and the same retry on each Save.
 //
 // A file taken away while open: before writing, Save checks that the path still names
 // the open file. When the file (or its folder) was removed, renamed or replaced, the
 // store warns once, makes the file (and its folder) again at the path, and writes every
 // value it holds, saved and pending, so that the new file holds the whole state; until
-// that succeeds each Save throws as above and keeps everything for the next one. Whatever
-// another file moved into the path holds is kept, except the keys this run writes.
+// that succeeds each Save throws as above and keeps everything for the next one. A store
+// file moved into the path keeps what it holds, except under the keys this run holds,
+// which take this run's values.
 //
 // Destroying the store does not save: the engine calls PlayerPrefs::Save() when the
 // application quits.

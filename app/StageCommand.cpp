@@ -10,7 +10,6 @@
 #include "game/block_field/BlockSettings.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/LevelParameters.h"
-#include "game/stage/StagePreview.h"
 #include "game/stage/StageReport.h"
 
 namespace {
@@ -77,12 +76,21 @@ int RunStageCommand(const std::vector<std::string>& args) {
         const auto& designer = LevelDesigner::Instance();
         const auto& blockSettings = BlockSettings::Instance();
         const auto parameters = ComputeLevelParameters(options->level, designer, blockSettings);
-        const auto preview = BuildStagePreview(parameters, blockSettings);
-        std::cout << (options->text ? StageReportText(preview) : StageReportJson(preview));
+        WriteStageReport(std::cout,
+                         options->text ? StageReportFormat::Text : StageReportFormat::Json,
+                         parameters, blockSettings);
         std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "deepdrop stage: could not write the stage to the standard output\n";
+            return 1;
+        }
         return 0;
     } catch (const engine::AssetError& error) {
         std::cerr << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        // Out of memory, or a table the checks let through: a message, never an abort.
+        std::cerr << "deepdrop stage: " << error.what() << "\n";
         return 1;
     }
 }

@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,8 +6,9 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     switch (parsed.kind) {
         case app::ParsedCommandLine::Kind::Help:
@@ -25,4 +27,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     return app::RunHeadless(parsed.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever escapes a tool or the run ends in a message and an exit code, not an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "deepdrop: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "deepdrop: an unknown failure\n";
+    }
+    return 1;
 }

@@ -89,7 +89,9 @@ class BufferedPreferenceStore : public PreferenceStore {
     // Writes every pending value to the medium in one all-or-nothing step, or throws
     // PreferenceStoreException having written none. Called under the store's lock with
     // the pending writes (possibly none) and the values the store believes saved, which
-    // a back end that (re)reads its medium may replace.
+    // a back end that (re)reads its medium may replace. A back end whose medium lost what
+    // it held (a removed file) writes the saved values again in the same step, so that
+    // the medium holds the whole state even when nothing is pending.
     virtual void Flush(const PreferenceMap& pending, PreferenceMap& saved) = 0;
 
     // Sets the values the medium holds, for a back end that loads them after construction.

@@ -24,10 +24,23 @@
 // (prefs.sqlite3.damaged-<UTC time>[-n], see MoveDamagedFileAside), a warning naming both
 // files goes to engine::Log, and the store starts empty.
 //
-// A file that cannot be opened for another reason (missing folder, no permission, locked)
-// leaves the store empty and in memory; each Save tries to open it again and throws
-// PreferenceStoreException while it cannot. Destroying the store does not save: the
-// engine calls PlayerPrefs::Save() when the application quits.
+// A file that can be read but not written (a read-only folder or file, a full disk) is
+// opened for reading: its values load as usual and a warning names the file. New writes
+// stay pending and are read back; each Save tries to open the file for writing again and
+// throws PreferenceStoreException while it cannot. A file that cannot be opened at all
+// (missing folder, no permission, locked) leaves the store empty and in memory, with a
+// warning naming the file and the same retry on each Save.
+//
+// A file taken away while open: before writing, Save checks that the path still names
+// the open file. When the file (or its folder) was removed, renamed or replaced, the
+// store warns once, makes the file (and its folder) again at the path, and writes every
+// value it holds, saved and pending, so that the new file holds the whole state; until
+// that succeeds each Save throws as above and keeps everything for the next one. A store
+// file moved into the path keeps what it holds, except under the keys this run holds,
+// which take this run's values.
+//
+// Destroying the store does not save: the engine calls PlayerPrefs::Save() when the
+// application quits.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +49,8 @@
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
+
+class PreferenceDatabase;
 
 class SqlitePreferenceStore final : public BufferedPreferenceStore {
   public:
@@ -50,18 +65,29 @@ class SqlitePreferenceStore final : public BufferedPreferenceStore {
     const std::filesystem::path& File() const { return file_; }
     // Whether the file is open; when not, values live in memory until a Save opens it.
     bool IsOpen() const;
+    // Whether the file is open for reading only; Save fails until it can be written.
+    bool IsReadOnly() const;
 
   protected:
     void Flush(const PreferenceMap& pending, PreferenceMap& saved) override;
 
   private:
-    struct Database;
-    // Opens the file into db_ and replaces `saved` with its values; on failure logs a
-    // warning, leaves db_ empty and returns why.
+    // Opens the file into db_, for writing when it can and otherwise for reading, and
+    // replaces `saved` with its values; on failure logs a warning, leaves db_ empty and
+    // `saved` as it was, and returns why.
     std::string Open(PreferenceMap& saved);
+    std::unique_ptr<PreferenceDatabase> OpenForReading(PreferenceMap& values,
+                                                       const std::string& whyNotWritable);
+    void WarnReadOnly(const std::string& why) const;
+    // Moves the damaged file aside with a warning; returns why when it could not.
+    std::string KeepDamagedFileAside(const std::string& damage);
+    // Opens the file for a Save; throws PreferenceStoreException when it cannot be written.
+    void OpenForWriting(PreferenceMap& saved);
 
     std::filesystem::path file_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<PreferenceDatabase> db_;
+    // The file was taken away: the next write must hold every value, not only the pending.
+    bool rewriteAll_ = false;
 };
 
 // Moves a damaged database file to "<file>.damaged-<stamp>", or "<stamp>-2", "-3", ...

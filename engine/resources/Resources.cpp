@@ -4,7 +4,7 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -36,9 +36,18 @@ void ReadJsonFile(const std::filesystem::path& file,
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw AssetError(name + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto root = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    char chunk[1 << 14];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    // A folder opens like a file and fails only when read.
+    if (in.bad()) {
+        std::error_code ignored;
+        throw AssetError(name + (std::filesystem::is_directory(file, ignored)
+                                     ? ": cannot read the file: it is a folder"
+                                     : ": cannot read the file"));
+    }
+    const auto root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded())
         throw AssetError(name + ": not valid JSON");
     read(AssetReader(root, name, ""));

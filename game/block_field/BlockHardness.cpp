@@ -16,6 +16,9 @@ constexpr std::int64_t kBeyondInt = std::int64_t{1} << 32;
 // |base| ^ exponent, stopping once it is past the int range (the exact value no longer
 // matters there).
 std::int64_t MagnitudePower(std::int64_t magnitude, int exponent) {
+    // 0 and 1 never grow: answered at once, not after up to 2^31 multiplications.
+    if (magnitude <= 1)
+        return exponent == 0 ? 1 : magnitude;
     std::int64_t result = 1;
     for (int i = 0; i < exponent && result < kBeyondInt; ++i)
         result *= magnitude;

@@ -69,7 +69,8 @@ class LevelDesigner {
 };
 
 void ReadFields(const engine::AssetReader& reader, LevelDesigner& out);
-// Checks what GetLevelData and the cell generator rely on; names the faulty field.
+// Checks what GetLevelData and the cell generator rely on, and the stage sizes of
+// StageLimits.h; names the faulty field.
 void ValidateAsset(const LevelDesigner& designer, const engine::AssetReader& root);
 
 }  // namespace Scripts::LevelSystem

@@ -1,11 +1,15 @@
-// What GetLevelData and the cell generator rely on, checked once when the table loads.
+// What GetLevelData and the cell generator rely on, and the largest stage a table may ask
+// for (StageLimits.h), checked once when the table loads.
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "game/block_field/SaturatingMath.h"
 #include "game/stage/LevelDesigner.h"
+#include "game/stage/StageLimits.h"
 
 namespace Scripts::LevelSystem {
 
@@ -28,6 +32,9 @@ void CheckLevelRows(const LevelDesigner& designer, const engine::AssetReader& ro
             root.Fail(Row("levels", i, "level"), "rows must be in ascending order of level");
         if (levels[i].floorsToGoal < 1)
             root.Fail(Row("levels", i, "floorsToGoal"), "needs at least one floor");
+        if (levels[i].floorsToGoal > kMaxFloorsToGoal)
+            root.Fail(Row("levels", i, "floorsToGoal"),
+                      "may be at most " + std::to_string(kMaxFloorsToGoal) + " floors");
         if (levels[i].heightPerFloor < 0)
             root.Fail(Row("levels", i, "heightPerFloor"), "must not be negative");
     }
@@ -35,17 +42,47 @@ void CheckLevelRows(const LevelDesigner& designer, const engine::AssetReader& ro
         root.Fail("levels", "needs a row with level 0");
 }
 
+// A pass adds at most its cap to every floor (the value never passes `max`), so the cap
+// bounds the floors of every pass, however far the levels go.
+void CheckFloorHeights(const LevelDesigner& designer, const engine::AssetReader& root) {
+    const std::string limit = std::to_string(kMaxRowsPerFloor);
+    const float cap = designer.loopDifficultyRate.heightPerFloor.max;
+    if (std::trunc(cap) > kMaxRowsPerFloor)
+        root.Fail("loopDifficultyRate.heightPerFloor.max",
+                  "lets a pass add more than the " + limit + " rows a floor may have");
+    const int addition = BlockSystem::TruncateSaturated(cap);
+    for (std::size_t i = 0; i < designer.levels.size(); ++i) {
+        const std::int64_t rows = std::int64_t{designer.levels[i].heightPerFloor} + addition;
+        if (rows > kMaxRowsPerFloor)
+            root.Fail(Row("levels", i, "heightPerFloor"),
+                      "with the passes' addition of up to " + std::to_string(addition) +
+                          " rows gives " + std::to_string(rows) + " rows a floor; at most " +
+                          limit);
+    }
+}
+
 // Every map meets every level row (maps cycle with their own period), so the narrowest
-// row with the smallest map offset must still leave a column and a block type.
+// row with the smallest map offset must still leave a column and a block type, and the
+// widest with the largest offset must fit a stage.
 void CheckRowsAgainstMaps(const LevelDesigner& designer, const engine::AssetReader& root) {
     int minOffset = INT_MAX;
-    for (const auto& map : designer.maps)
+    int maxOffset = INT_MIN;
+    for (const auto& map : designer.maps) {
         minOffset = std::min(minOffset, map.stageWidthOffset);
+        maxOffset = std::max(maxOffset, map.stageWidthOffset);
+    }
     for (std::size_t i = 0; i < designer.levels.size(); ++i) {
         const auto& row = designer.levels[i];
-        if (std::trunc(row.stageWidth) + minOffset < 1)
+        // In double: a width near the float limit plus an offset must not overflow.
+        const double columns = std::trunc(static_cast<double>(row.stageWidth));
+        if (columns + minOffset < 1)
             root.Fail(Row("levels", i, "stageWidth"),
                       "leaves no column with the smallest map offset " + std::to_string(minOffset));
+        if (columns + maxOffset > kMaxStageColumns)
+            root.Fail(Row("levels", i, "stageWidth"),
+                      "gives more than the " + std::to_string(kMaxStageColumns) +
+                          " columns a stage may have with the largest map offset " +
+                          std::to_string(maxOffset));
         if (std::int64_t{row.blockTypeCount} + minOffset < 1)
             root.Fail(
                 Row("levels", i, "blockTypeCount"),
@@ -57,8 +94,6 @@ void CheckRowsAgainstMaps(const LevelDesigner& designer, const engine::AssetRead
 // type count in a tutorial level: each map's lists need an entry for every such type.
 void CheckMapRows(const LevelDesigner& designer, const engine::AssetReader& root) {
     const auto& maps = designer.maps;
-    if (maps.empty())
-        root.Fail("maps", "needs at least one map row");
     int maxTypes = 0;
     for (const auto& row : designer.levels)
         maxTypes = std::max(maxTypes, row.blockTypeCount);
@@ -88,8 +123,13 @@ void CheckMapRows(const LevelDesigner& designer, const engine::AssetReader& root
 
 void ValidateAsset(const LevelDesigner& designer, const engine::AssetReader& root) {
     CheckLevelRows(designer, root);
-    CheckMapRows(designer, root);
+    CheckFloorHeights(designer, root);
+    if (designer.maps.empty())
+        root.Fail("maps", "needs at least one map row");
+    // Widths first: a map offset too large for any stage says so, rather than asking for
+    // lists as long as the offset.
     CheckRowsAgainstMaps(designer, root);
+    CheckMapRows(designer, root);
 }
 
 }  // namespace Scripts::LevelSystem

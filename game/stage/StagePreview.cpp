@@ -40,23 +40,33 @@ StageCell SpawnedCell(GridPos cell, const LevelParameters& parameters, BlockServ
 
 }  // namespace
 
-StagePreview BuildStagePreview(const LevelParameters& parameters,
-                               const BlockSettings& blockSettings) {
+void ForEachStageRow(const LevelParameters& parameters, const BlockSettings& blockSettings,
+                     const std::function<bool(const StageRow&)>& onRow) {
     ConfigureBiomeUtility(parameters);
-    BlockService service(parameters.firstBlockHardness, parameters.blockBaseHardness,
-                         blockSettings);
     const int meshCount = blockSettings.AtlasCols() * blockSettings.AtlasRows();
     const int goalRow = parameters.floors.GoalRow();
-
-    StagePreview preview{parameters, goalRow, {}};
+    StageRow row;
     // Counted in 64 bits: a goal row at the int limit must not wrap the counter.
     for (std::int64_t row64 = 0; row64 >= std::min(goalRow, 0); --row64) {
-        const auto y = static_cast<int>(row64);
-        StageRow row{y, {}};
+        row.y = static_cast<int>(row64);
+        row.cells.clear();
+        // Every cell is asked for once, so a record cache per row holds all it needs.
+        BlockService service(parameters.firstBlockHardness, parameters.blockBaseHardness,
+                             blockSettings);
         for (int x = -parameters.columns.rangeL; x <= parameters.columns.rangeR; ++x)
-            row.cells.push_back(SpawnedCell({x, y}, parameters, service, meshCount));
-        preview.rows.push_back(std::move(row));
+            row.cells.push_back(SpawnedCell({x, row.y}, parameters, service, meshCount));
+        if (!onRow(row))
+            return;
     }
+}
+
+StagePreview BuildStagePreview(const LevelParameters& parameters,
+                               const BlockSettings& blockSettings) {
+    StagePreview preview{parameters, parameters.floors.GoalRow(), {}};
+    ForEachStageRow(parameters, blockSettings, [&preview](const StageRow& row) {
+        preview.rows.push_back(row);
+        return true;
+    });
     return preview;
 }
 

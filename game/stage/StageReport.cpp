@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <iomanip>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -20,8 +21,8 @@ double ShortestFloat(float value) {
     return std::stod(std::string(text, end));
 }
 
-Json Header(const StagePreview& preview) {
-    const auto& p = preview.parameters;
+Json Header(const LevelParameters& p) {
+    const int goalRow = p.floors.GoalRow();
     Json json;
     json["level"] = p.level;
     json["loop"] = p.loop;
@@ -43,8 +44,8 @@ Json Header(const StagePreview& preview) {
     json["goldEmitRate"] = p.goldEmitRate;
     json["emptyRangeUp"] = p.floors.emptyRangeUp;
     json["emptyRangeDown"] = p.floors.emptyRangeDown;
-    json["maxDepth"] = preview.goalRow;
-    json["goal"] = Json{{"x", 0}, {"y", preview.goalRow}};
+    json["maxDepth"] = goalRow;
+    json["goal"] = Json{{"x", 0}, {"y", goalRow}};
     return json;
 }
 
@@ -70,43 +71,90 @@ std::string CellCode(const StageCell& cell, bool isGoal) {
     return std::string(1, static_cast<char>('a' + cell.biome % 8)) + std::to_string(cell.biome / 8);
 }
 
-}  // namespace
+// Writes the header first, then each row as it comes, then the closing.
+class ReportWriter {
+  public:
+    ReportWriter(std::ostream& out, StageReportFormat format, const LevelParameters& parameters)
+        : out_(out), format_(format), parameters_(parameters) {
+        const Json header = Header(parameters);
+        if (format_ == StageReportFormat::Json) {
+            out_ << "{\n";
+            for (const auto& [key, value] : header.items())
+                out_ << "  " << Json(key).dump() << ": " << value.dump() << ",\n";
+            out_ << "  \"rows\": [";
+        } else {
+            for (const auto& [key, value] : header.items())
+                out_ << key << ": " << value.dump() << "\n";
+        }
+    }
 
-std::string StageReportJson(const StagePreview& preview) {
-    std::ostringstream out;
-    out << "{\n";
-    const Json header = Header(preview);
-    for (const auto& [key, value] : header.items())
-        out << "  " << Json(key).dump() << ": " << value.dump() << ",\n";
-    out << "  \"rows\": [";
-    for (std::size_t i = 0; i < preview.rows.size(); ++i)
-        out << (i == 0 ? "\n    " : ",\n    ") << RowJson(preview.rows[i]).dump();
-    out << "\n  ]\n}\n";
-    return out.str();
-}
+    void Row(const StageRow& row) {
+        if (format_ == StageReportFormat::Json)
+            out_ << (first_ ? "\n    " : ",\n    ") << RowJson(row).dump();
+        else
+            TextRow(row);
+        first_ = false;
+    }
 
-std::string StageReportText(const StagePreview& preview) {
-    std::ostringstream out;
-    const Json header = Header(preview);
-    for (const auto& [key, value] : header.items())
-        out << key << ": " << value.dump() << "\n";
-    const auto& p = preview.parameters;
-    for (const auto& row : preview.rows) {
+    void Finish() {
+        if (format_ == StageReportFormat::Json)
+            out_ << "\n  ]\n}\n";
+    }
+
+  private:
+    void TextRow(const StageRow& row) {
+        const auto& p = parameters_;
         const auto place = p.floors.Locate(row.y);
+        const int goalRow = p.floors.GoalRow();
         std::ostringstream cells;
         std::ostringstream hp;
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             const int x = static_cast<int>(i) - p.columns.rangeL;
-            const bool isGoal = x == 0 && row.y == preview.goalRow;
+            const bool isGoal = x == 0 && row.y == goalRow;
             cells << ' ' << CellCode(row.cells[i], isGoal);
             hp << ' '
                << (row.cells[i].biome < 0 ? std::string(".") : std::to_string(row.cells[i].hp));
         }
-        out << std::setw(6) << row.y << "  floor " << std::setw(2) << place.floor << " row "
-            << std::setw(2) << place.heightInLayer << " |" << cells.str() << " |" << hp.str()
-            << "\n";
+        out_ << std::setw(6) << row.y << "  floor " << std::setw(2) << place.floor << " row "
+             << std::setw(2) << place.heightInLayer << " |" << cells.str() << " |" << hp.str()
+             << "\n";
     }
+
+    std::ostream& out_;
+    StageReportFormat format_;
+    const LevelParameters& parameters_;
+    bool first_ = true;
+};
+
+std::string ReportOf(const StagePreview& preview, StageReportFormat format) {
+    std::ostringstream out;
+    ReportWriter writer(out, format, preview.parameters);
+    for (const auto& row : preview.rows)
+        writer.Row(row);
+    writer.Finish();
     return out.str();
+}
+
+}  // namespace
+
+void WriteStageReport(std::ostream& out, StageReportFormat format,
+                      const LevelParameters& parameters, const BlockSettings& blockSettings) {
+    ReportWriter writer(out, format, parameters);
+    // A refused write ends the walk: nothing more would reach the reader.
+    ForEachStageRow(parameters, blockSettings, [&](const StageRow& row) {
+        writer.Row(row);
+        return static_cast<bool>(out);
+    });
+    if (out)
+        writer.Finish();
+}
+
+std::string StageReportJson(const StagePreview& preview) {
+    return ReportOf(preview, StageReportFormat::Json);
+}
+
+std::string StageReportText(const StagePreview& preview) {
+    return ReportOf(preview, StageReportFormat::Text);
 }
 
 }  // namespace Scripts::LevelSystem

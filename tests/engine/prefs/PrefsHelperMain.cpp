@@ -1,26 +1,38 @@
-// A separate process for the preference store tests: it opens the store file given
-// first and runs the commands that follow, printing one line per answer:
+// A separate process for the preference store tests: it runs the commands that follow
+// the store file's name, printing one line per answer. The store opens at the first
+// command that uses it, so the commands marked * can set up the process before it does.
 //
 //   set-int KEY VALUE          set-string KEY VALUE       set-string-size KEY N CHAR
 //   get-int KEY DEFAULT        get-string KEY DEFAULT     has KEY           pending
+//   read-only                   prints 1 when the store could open its file only for
+//                               reading, else 0
 //   save                        prints "saved" or "error: <what>"
-//   limit-file-size BYTES       caps the size of files it writes (disk-full stand-in)
+//   warnings                    prints the number of warnings logged so far, then each
+// * limit-file-size BYTES       caps the size of files it writes (disk-full stand-in)
 //   unlimit-file-size
+// * drop-root                   when run as root, goes on as the user "nobody", so that
+//                               file permissions bind; prints "uid <n>" or "error: <what>"
 //   hang                        prints "hanging" and waits to be killed
 //   crash-loop                  prints "ready <first>", then saves forever, printing
 //                               "saved <n>" after each Save returns
 //
 // Exits 0 when every command ran, 2 on a command it does not know.
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/prefs/CrashPattern.h"
 
@@ -42,6 +54,21 @@ void SetFileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : bytes;
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+constexpr uid_t kNobody = 65534;
+
+void DropRoot() {
+    if (::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            Print(std::string("error: ") + std::strerror(errno));
+            return;
+        }
+        // A changed user makes the process undumpable, which the leak checker's tracer at
+        // exit needs it not to be.
+        ::prctl(PR_SET_DUMPABLE, 1);
+    }
+    Print("uid " + std::to_string(::geteuid()));
 }
 
 [[noreturn]] void CrashLoop(engine::SqlitePreferenceStore& store) {
@@ -67,7 +94,13 @@ int main(int argc, char** argv) {
     }
     // A write past the file size limit fails with EFBIG instead of killing us.
     ::signal(SIGXFSZ, SIG_IGN);
-    engine::SqlitePreferenceStore store(argv[1]);
+    engine::LogCapture log;
+    std::unique_ptr<engine::SqlitePreferenceStore> opened;
+    auto store = [&]() -> engine::SqlitePreferenceStore& {
+        if (!opened)
+            opened = std::make_unique<engine::SqlitePreferenceStore>(argv[1]);
+        return *opened;
+    };
     auto arg = [&](int& i) -> std::string {
         if (i + 1 >= argc) {
             std::fprintf(stderr, "missing argument after %s\n", argv[i]);
@@ -79,27 +112,36 @@ int main(int argc, char** argv) {
         std::string command = argv[i];
         if (command == "set-int") {
             std::string key = arg(i);
-            store.SetInt(key, std::stoi(arg(i)));
+            store().SetInt(key, std::stoi(arg(i)));
         } else if (command == "set-string") {
             std::string key = arg(i);
-            store.SetString(key, arg(i));
+            store().SetString(key, arg(i));
         } else if (command == "set-string-size") {
             std::string key = arg(i);
             std::size_t size = std::stoul(arg(i));
-            store.SetString(key, std::string(size, arg(i).at(0)));
+            store().SetString(key, std::string(size, arg(i).at(0)));
         } else if (command == "get-int") {
             std::string key = arg(i);
-            Print(std::to_string(store.GetInt(key, std::stoi(arg(i)))));
+            Print(std::to_string(store().GetInt(key, std::stoi(arg(i)))));
         } else if (command == "get-string") {
             std::string key = arg(i);
-            Print(store.GetString(key, arg(i)));
+            Print(store().GetString(key, arg(i)));
         } else if (command == "has") {
-            Print(store.HasKey(arg(i)) ? "1" : "0");
+            Print(store().HasKey(arg(i)) ? "1" : "0");
         } else if (command == "pending") {
-            Print(std::to_string(store.PendingCount()));
+            Print(std::to_string(store().PendingCount()));
+        } else if (command == "read-only") {
+            Print(store().IsReadOnly() ? "1" : "0");
+        } else if (command == "warnings") {
+            auto entries = log.Entries();
+            Print(std::to_string(entries.size()));
+            for (const auto& entry : entries)
+                Print(entry.text);
+        } else if (command == "drop-root") {
+            DropRoot();
         } else if (command == "save") {
             try {
-                store.Save();
+                store().Save();
                 Print("saved");
             } catch (const std::exception& error) {
                 Print(std::string("error: ") + error.what());
@@ -113,7 +155,7 @@ int main(int argc, char** argv) {
             for (;;)
                 ::pause();
         } else if (command == "crash-loop") {
-            CrashLoop(store);
+            CrashLoop(store());
         } else {
             std::fprintf(stderr, "unknown command %s\n", command.c_str());
             return 2;

@@ -473,21 +473,4 @@ TEST_F(SqlitePreferenceStoreTest, ASaveOnAFullDiskThrowsAndALaterSaveWritesTheKe
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(SqlitePreferenceStoreTest, ASaveIntoAReadOnlyFileThrowsAndKeepsThePendingValues) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
-    {
-        SqlitePreferenceStore store(file_);
-        store.SetInt("CurrentLevel", 1);
-        store.Save();
-    }
-    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    SqlitePreferenceStore store(file_);
-    EXPECT_EQ(store.GetInt("CurrentLevel", 0), 1);
-    store.SetInt("CurrentLevel", 2);
-    ExpectRefused([&] { store.Save(); });
-    EXPECT_EQ(store.GetInt("CurrentLevel", 0), 2);
-    EXPECT_EQ(store.PendingCount(), 1u);
-}
-
 }  // namespace

@@ -79,6 +79,17 @@ TEST(BlockHardness, PowersBeyondThirtyTwoBitsGiveTheLargestInt) {
     EXPECT_EQ(BlockHitPoints(8, {INT_MAX}, INT_MAX, 2), INT_MAX);
 }
 
+// A pass's hardness exponent may be any int: powers of 0 and 1 used to multiply it out,
+// some two billion steps a cell, so a stage of such blocks never finished.
+TEST(BlockHardness, PowersOfZeroAndOneAnswerAtOnceForAnyExponent) {
+    const struct {
+        int base, exponent, hp;
+    } cases[] = {{1, INT_MAX, 1}, {-1, INT_MAX, -1}, {-1, INT_MAX - 1, 1},
+                 {0, INT_MAX, 0}, {0, 0, 1},         {1, 0, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PowerHitPoints(c.base, c.exponent), c.hp) << c.base << "^" << c.exponent;
+}
+
 BlockSettings SettingsWith(std::vector<int> blockHPs) {
     BlockSettings settings;
     settings.blockHPs = std::move(blockHPs);

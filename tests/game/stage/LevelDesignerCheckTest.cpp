@@ -5,6 +5,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/stage/LevelDesigner.h"
+#include "game/stage/StageLimits.h"
 #include "tests/engine/resources/TempAssets.h"
 
 namespace {
@@ -105,6 +106,54 @@ TEST(LevelDesignerCheck, RefusesTablesTheGameCannotPlay) {
     json missing = ValidTable();
     missing["levels"][1].erase("randomSeed");
     EXPECT_EQ(LoadError(assets, missing), "levels[1].randomSeed: missing field");
+}
+
+// Sizes the game allocates by had no upper bound: a table could ask for a stage that
+// exhausts memory or never finishes. Each bound holds at its value and refuses one past.
+TEST(LevelDesignerCheck, BoundsEverySizeTheStageIsBuiltBy) {
+    using namespace Scripts::LevelSystem;
+    const std::string columns = std::to_string(kMaxStageColumns);
+    const std::string rows = std::to_string(kMaxRowsPerFloor);
+    const double passCap = 4;  // ValidTable's heightPerFloor.max
+    const struct {
+        const char* pointer;
+        double value;
+        std::string message;
+    } cases[] = {
+        {"/levels/1/floorsToGoal", kMaxFloorsToGoal, "no error"},
+        {"/levels/1/floorsToGoal", kMaxFloorsToGoal + 1,
+         "levels[1].floorsToGoal: may be at most " + std::to_string(kMaxFloorsToGoal) + " floors"},
+        {"/levels/1/stageWidth", kMaxStageColumns + 0.9, "no error"},
+        {"/levels/1/stageWidth", kMaxStageColumns + 1,
+         "levels[1].stageWidth: gives more than the " + columns +
+             " columns a stage may have with the largest map offset 0"},
+        {"/levels/1/stageWidth", 3.4e38,  // near the float limit: no overflow on the way
+         "levels[1].stageWidth: gives more than the " + columns +
+             " columns a stage may have with the largest map offset 0"},
+        {"/maps/1/stageWidthOffset", kMaxStageColumns - 6,  // 7-column rows: one too many
+         "levels[0].stageWidth: gives more than the " + columns +
+             " columns a stage may have with the largest map offset " +
+             std::to_string(kMaxStageColumns - 6)},
+        {"/levels/1/heightPerFloor", kMaxRowsPerFloor - passCap, "no error"},
+        {"/levels/1/heightPerFloor", kMaxRowsPerFloor - passCap + 1,
+         "levels[1].heightPerFloor: with the passes' addition of up to 4 rows gives " +
+             std::to_string(kMaxRowsPerFloor + 1) + " rows a floor; at most " + rows},
+        {"/loopDifficultyRate/heightPerFloor/max", kMaxRowsPerFloor + 1,
+         "loopDifficultyRate.heightPerFloor.max: lets a pass add more than the " + rows +
+             " rows a floor may have"},
+        // A cap that shrinks floors is fine, and adding it to a row does not overflow.
+        {"/loopDifficultyRate/heightPerFloor/max", -1e30, "no error"},
+    };
+    TempAssets assets;
+    for (const auto& c : cases) {
+        json table = ValidTable();
+        auto& field = table[json::json_pointer(c.pointer)];
+        if (field.is_number_integer())
+            field = static_cast<int>(c.value);
+        else
+            field = c.value;
+        EXPECT_EQ(LoadError(assets, table), c.message) << c.pointer << " = " << c.value;
+    }
 }
 
 }  // namespace

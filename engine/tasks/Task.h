@@ -29,6 +29,9 @@
 // OperationCanceledException from the co_await. A token that is already cancelled
 // throws at once, even from a wait that would not have suspended. A task whose body
 // lets OperationCanceledException escape ends Canceled, not Faulted.
+// Cancel() never throws into the code that cancels (see Cancellation.h), and a token
+// keeps a linked source's links alive: a task may hold the token of a linked source
+// that is dropped before the task ends, and still be cancelled through it.
 //
 // Lifetimes: no coroutine ever resumes into a destroyed object. A task adopts the
 // lifetime of
@@ -40,6 +43,8 @@
 // tokens are cancelled while their object still exists, the task unwinds (runs its
 // catch blocks and destructors) while `this` is still valid, and never runs again.
 // Pointers are not adopted: a task that takes `Enemy*` must pass a token itself.
+// A task that has ended stops watching its lifetimes at once, so a handle kept for its
+// result leaves nothing registered on them.
 //
 // Pitfalls (g++ 12 and coroutines in general):
 //   - A lambda coroutine's captures live in the closure, not in the frame. Once the

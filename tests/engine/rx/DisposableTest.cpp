@@ -85,6 +85,28 @@ TEST(CompositeDisposableTest, ClearDisposesButStaysOpen) {
     EXPECT_EQ(bag.Count(), 1u);
 }
 
+// Pins: a long-lived bag kept every subscription whose source had gone.
+TEST(CompositeDisposableTest, SubscriptionsWhoseSourceEndedLeaveTheBag) {
+    CompositeDisposable bag;
+    Subject<int> kept;
+    int heard = 0;
+    {
+        std::vector<std::unique_ptr<Subject<int>>> gone;
+        for (int i = 0; i < 1000; ++i) {
+            gone.push_back(std::make_unique<Subject<int>>());
+            gone.back()->Subscribe([](int) {}).AddTo(bag);
+        }
+        kept.Subscribe([&](int) { ++heard; }).AddTo(bag);
+        EXPECT_EQ(bag.Count(), 1001u);
+    }
+    EXPECT_EQ(bag.Count(), 1u);
+    kept.OnNext(1);
+    bag.Dispose();
+    kept.OnNext(2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(kept.HasObservers());
+}
+
 TEST(AddToTest, LifetimeEndsTheSubscriptionWhileTheOwnerStillExists) {
     Subject<int> subject;
     std::vector<int> seen;

@@ -1,14 +1,30 @@
 #pragma once
 // Cancellation tokens: a source cancels, tokens observe. Objects cancel their destroy
 // token when they are destroyed, which is how waits, tweens and subscriptions learn
-// that their owner is gone.
+// that their owner is gone. Main thread only.
+//
+// The contract every caller relies on:
+//   - Cancel() runs each callback registered before it exactly once, in order of
+//     registration, and never throws. A callback that throws is logged with Log::Error
+//     (OperationCanceledException quietly) and the next callback still runs, so an object
+//     whose destroy token has a failing callback is still destroyed, and everything else
+//     bound to it is still cancelled.
+//   - A callback registered on a token that is already cancelled runs at once, inside
+//     Register(), under the same guard.
+//   - Registering and disposing a registration cost O(1) whatever the number of
+//     registrations; a disposed registration leaves nothing behind on the token.
+//   - A linked source lives as long as the source or any token of it is held. Dropping
+//     the source while a task still holds one of its tokens keeps the link: cancelling a
+//     parent still reaches that task. The link goes when the last token goes.
+//   - A moved-from source is empty: its Token() is None, IsCancellationRequested() is
+//     false and Cancel() does nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace engine {
 
@@ -19,19 +35,17 @@ class OperationCanceledException : public std::runtime_error {
 };
 
 namespace detail {
-struct CancellationState {
-    bool cancelled = false;
-    std::uint64_t nextId = 1;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks;
-};
+// The callbacks and the flag shared by a source and its tokens (Cancellation.cpp).
+struct CancellationState;
 }  // namespace detail
 
 // Unregisters its callback when disposed or destroyed. Move-only.
 class CancellationRegistration {
   public:
     CancellationRegistration() = default;
-    CancellationRegistration(std::weak_ptr<detail::CancellationState> state, std::uint64_t id)
-        : state_(std::move(state)), id_(id) {}
+    CancellationRegistration(std::weak_ptr<detail::CancellationState> state, std::uint32_t slot,
+                             std::uint32_t generation)
+        : state_(std::move(state)), slot_(slot), generation_(generation) {}
     CancellationRegistration(CancellationRegistration&& o) noexcept { *this = std::move(o); }
     CancellationRegistration& operator=(CancellationRegistration&& o) noexcept;
     CancellationRegistration(const CancellationRegistration&) = delete;
@@ -42,7 +56,8 @@ class CancellationRegistration {
 
   private:
     std::weak_ptr<detail::CancellationState> state_;
-    std::uint64_t id_ = 0;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
 };
 
 // A token that may be "none" (default constructed): it is never cancelled.
@@ -51,7 +66,7 @@ class CancellationToken {
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
-    bool IsCancellationRequested() const { return state_ && state_->cancelled; }
+    bool IsCancellationRequested() const;
     bool CanBeCanceled() const { return state_ != nullptr; }
     void ThrowIfCancellationRequested() const {
         if (IsCancellationRequested())
@@ -60,6 +75,9 @@ class CancellationToken {
     // Runs the callback when the token is cancelled; at once if it already is.
     // The callback runs at most once. Keep the registration to be able to undo it.
     [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+    // Callbacks still waiting for the cancel (none once it has happened): for checks that
+    // nothing piles up on a long-lived token.
+    std::size_t RegistrationCount() const;
 
     bool operator==(const CancellationToken& o) const { return state_ == o.state_; }
 
@@ -72,8 +90,9 @@ class CancellationToken {
 
 class CancellationTokenSource {
   public:
-    CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
+    CancellationTokenSource();
     // A source that is cancelled when any of the given tokens is, or when cancelled itself.
+    // The link to the given tokens is kept by the new source and by every token of it.
     static CancellationTokenSource CreateLinked(std::initializer_list<CancellationToken> tokens);
 
     CancellationTokenSource(CancellationTokenSource&&) noexcept = default;
@@ -82,14 +101,13 @@ class CancellationTokenSource {
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
 
     CancellationToken Token() const { return CancellationToken(state_); }
-    bool IsCancellationRequested() const { return state_->cancelled; }
+    bool IsCancellationRequested() const;
     // Marks the token cancelled and runs every registered callback once, in order of
-    // registration. Cancelling again does nothing.
+    // registration. Cancelling again does nothing. Never throws (see the top of the file).
     void Cancel();
 
   private:
     std::shared_ptr<detail::CancellationState> state_;
-    std::vector<CancellationRegistration> links_;
 };
 
 // Anything with a lifetime that others can bind to: scene objects and components.

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
@@ -43,14 +44,52 @@ void Engine::Boot(const std::string& sceneName) {
     SceneManager::LoadSceneImmediately(sceneName);
 }
 
-void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.emplace_back(phase, std::move(hook));
+PhaseHookId Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    PhaseHookId id{nextHookId_++};
+    hooks_.push_back(std::make_unique<PhaseHook>(PhaseHook{id, phase, std::move(hook)}));
+    return id;
+}
+
+void Engine::RemovePhaseHook(PhaseHookId id) {
+    for (auto& hook : hooks_) {
+        if (hook->id == id && !hook->removed) {
+            hook->removed = true;
+            hooksRemoved_ = true;
+            break;
+        }
+    }
+    if (runningHooks_ == 0)
+        SweepRemovedHooks();
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (auto& [p, hook] : hooks_)
-        if (p == phase)
-            hook();
+    struct RunningScope {
+        Engine& engine;
+        explicit RunningScope(Engine& e) : engine(e) { ++engine.runningHooks_; }
+        ~RunningScope() {
+            if (--engine.runningHooks_ == 0)
+                engine.SweepRemovedHooks();
+        }
+    } scope(*this);
+    // Hooks added meanwhile wait for the next time; index, as the vector may grow.
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        PhaseHook& hook = *hooks_[i];
+        if (!hook.removed && hook.phase == phase)
+            hook.run();
+    }
+}
+
+void Engine::SweepRemovedHooks() {
+    if (!hooksRemoved_)
+        return;
+    hooksRemoved_ = false;
+    std::vector<std::unique_ptr<PhaseHook>> kept;
+    std::vector<std::unique_ptr<PhaseHook>> removed;
+    for (auto& hook : hooks_)
+        (hook->removed ? removed : kept).push_back(std::move(hook));
+    hooks_ = std::move(kept);
+    // `removed` dies last: destroying a hook's closure may add or remove hooks.
 }
 
 void Engine::Tick(double realSeconds) {

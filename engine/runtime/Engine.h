@@ -7,6 +7,7 @@
 // Starting an Engine resets the process-wide state (time, pointer, screen size, scenes):
 // a runner sets the pointer's source and the screen size after constructing it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 namespace engine {
 
 enum class FramePhase { Input, Physics, Camera, Render };
+
+// Names one phase hook, for RemovePhaseHook.
+enum class PhaseHookId : std::uint64_t {};
 
 class Engine {
   public:
@@ -43,15 +47,32 @@ class Engine {
     void RequestQuit() { quitRequested_ = true; }
 
     // Subsystems outside the scene graph (input, physics, camera, renderer) plug in here.
-    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Hooks of a phase run in the order they were added. Both calls are safe from inside
+    // any hook, the hook itself included: a hook added while hooks run first runs the
+    // next time its phase comes; a removed one never runs again. A subsystem that shuts
+    // down removes its hook with the id it was given.
+    PhaseHookId AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Does nothing for an id that was removed already or is not this engine's.
+    void RemovePhaseHook(PhaseHookId id);
 
     Clock& GetClock() { return *clock_; }
 
   private:
+    struct PhaseHook {
+        PhaseHookId id;
+        FramePhase phase;
+        std::function<void()> run;
+        bool removed = false;
+    };
     void RunHooks(FramePhase phase);
+    void SweepRemovedHooks();
 
     std::unique_ptr<Clock> clock_;
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    // Held by pointer: a hook may add hooks while it runs, and must not move meanwhile.
+    std::vector<std::unique_ptr<PhaseHook>> hooks_;
+    std::uint64_t nextHookId_ = 1;
+    int runningHooks_ = 0;
+    bool hooksRemoved_ = false;
     bool quit_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;

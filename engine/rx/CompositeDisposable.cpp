@@ -5,28 +5,20 @@
 namespace engine {
 
 void CompositeDisposable::Add(Disposable item) {
-    if (disposed_) {
-        item.Dispose();
-        return;
-    }
-    items_.push_back(std::move(item));
+    std::move(item).AddTo(items_.Token());
 }
 
 void CompositeDisposable::Dispose() {
     disposed_ = true;
-    DisposeItems();
+    items_.Cancel();
 }
 
 void CompositeDisposable::Clear() {
-    DisposeItems();
-}
-
-void CompositeDisposable::DisposeItems() {
-    // Taken out first: an item's dispose action may add to (or clear) this bag.
-    auto items = std::move(items_);
-    items_.clear();
-    for (auto& item : items)
-        item.Dispose();
+    if (disposed_)
+        return;
+    // Items added while the old ones are disposed go into the new, open bag.
+    CancellationTokenSource old = std::exchange(items_, CancellationTokenSource());
+    old.Cancel();
 }
 
 }  // namespace engine

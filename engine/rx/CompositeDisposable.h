@@ -1,9 +1,12 @@
 #pragma once
-// A bag of disposables that are disposed together, typically one per component.
+// A bag of disposables that are disposed together, typically one per component. A
+// subscription in the bag whose source ends it (the subject completes or is destroyed)
+// leaves the bag at once, so a long-lived bag does not fill up with dead entries;
+// adding and removing cost O(1).
 
 #include <cstddef>
-#include <vector>
 
+#include "engine/core/Cancellation.h"
 #include "engine/rx/Disposable.h"
 
 namespace engine {
@@ -23,12 +26,12 @@ class CompositeDisposable {
     void Clear();
 
     bool IsDisposed() const { return disposed_; }
-    std::size_t Count() const { return items_.size(); }
+    // Items still held.
+    std::size_t Count() const { return items_.Token().RegistrationCount(); }
 
   private:
-    void DisposeItems();
-
-    std::vector<Disposable> items_;
+    // Each item is bound to this source's token; cancelling it disposes them in order.
+    CancellationTokenSource items_;
     bool disposed_ = false;
 };
 

@@ -121,6 +121,7 @@ Observable<T> Observable<T>::First() const {
         struct State {
             bool done = false;
             Disposable upstream;
+            detail::SubscriptionEnd end;  // told when First ends by itself
         };
         auto state = std::make_shared<State>();
         auto finish = [state, downstream](const T* value) {
@@ -132,6 +133,7 @@ Observable<T> Observable<T>::First() const {
                 downstream.onNext(*value);
             if (downstream.onCompleted)
                 downstream.onCompleted();
+            state->end.Notify();
         };
         Disposable upstream = source.Subscribe(Observer<T>{
             [finish](const T& value) { finish(&value); }, [finish] { finish(nullptr); }});
@@ -139,11 +141,23 @@ Observable<T> Observable<T>::First() const {
         // `upstream` then goes out of scope and unsubscribes.
         if (state->done)
             return Disposable{};
+        // A source that drops us without completing (it is destroyed) ends us too.
+        if (auto upstreamEnd = upstream.EndNotice()) {
+            std::weak_ptr<State> weak = state;
+            upstreamEnd->listener = [weak] {
+                if (auto alive = weak.lock()) {
+                    alive->done = true;
+                    alive->end.Notify();
+                }
+            };
+        }
         state->upstream = std::move(upstream);
-        return Disposable([state] {
-            state->done = true;
-            state->upstream.Dispose();
-        });
+        return Disposable(
+            [state] {
+                state->done = true;
+                state->upstream.Dispose();
+            },
+            std::shared_ptr<detail::SubscriptionEnd>(state, &state->end));
     });
 }
 

@@ -3,12 +3,17 @@
 // themselves) while a broadcast runs: removed observers are only marked until the
 // outermost broadcast ends, so no callback is destroyed while it runs, and observers
 // added during a broadcast first hear the next one.
+//
+// Adding and removing cost O(1) (amortised: marked slots are swept once they outnumber
+// the live ones). When the list drops its observers by itself (RemoveAll, or the list
+// is destroyed), each subscription's end notice is told.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
 
 namespace engine::detail {
@@ -16,80 +21,98 @@ namespace engine::detail {
 template <typename T>
 class ObserverList {
   public:
-    using Id = std::uint64_t;
+    struct Slot {
+        explicit Slot(Observer<T> o) : observer(std::move(o)) {}
+        Observer<T> observer;
+        SubscriptionEnd end;
+        bool removed = false;
+        bool ended = false;  // dropped by the list itself: its end notice is due
+    };
 
-    Id Add(Observer<T> observer);
-    void Remove(Id id);
+    ObserverList() = default;
+    ObserverList(const ObserverList&) = delete;
+    ObserverList& operator=(const ObserverList&) = delete;
+    ~ObserverList() {
+        broadcasting_ = 0;  // a subject's state outlives its broadcasts; be sure anyway
+        RemoveAll();
+    }
+
+    std::shared_ptr<Slot> Add(Observer<T> observer);
+    void Remove(Slot& slot);
+    // Drops every observer and tells their subscriptions they have ended.
     void RemoveAll();
     // Calls visit(observer) for each observer present when it started and not removed
     // since.
     template <typename Visit>
     void ForEach(Visit&& visit);
+    // Calls visit(observer) for one observer, with the same protection as a broadcast.
+    template <typename Visit>
+    void VisitOne(Slot& slot, Visit&& visit);
     bool Empty() const { return live_ == 0; }
 
+    // The handle of a subscription: removes the slot from the list, if both still exist,
+    // and carries the slot's end notice. `list` aliases the state that owns the list.
+    static Disposable Subscription(const std::shared_ptr<ObserverList>& list,
+                                   const std::shared_ptr<Slot>& slot);
+
   private:
-    struct Slot {
-        Id id;
-        Observer<T> observer;
-        bool removed = false;
+    struct BroadcastScope {
+        ObserverList& list;
+        explicit BroadcastScope(ObserverList& l) : list(l) { ++list.broadcasting_; }
+        ~BroadcastScope() {
+            if (--list.broadcasting_ == 0 && list.removed_ > 0)
+                list.Sweep();
+        }
     };
     void Sweep();
 
-    std::vector<std::unique_ptr<Slot>> slots_;  // stable addresses while the vector grows
+    std::vector<std::shared_ptr<Slot>> slots_;  // stable addresses while the vector grows
     std::size_t live_ = 0;
+    std::size_t removed_ = 0;  // marked, still in slots_
     int broadcasting_ = 0;
-    Id nextId_ = 1;
 };
 
 // --- implementation ---
 
 template <typename T>
-typename ObserverList<T>::Id ObserverList<T>::Add(Observer<T> observer) {
-    Id id = nextId_++;
-    slots_.push_back(std::make_unique<Slot>(Slot{id, std::move(observer)}));
+std::shared_ptr<typename ObserverList<T>::Slot> ObserverList<T>::Add(Observer<T> observer) {
+    auto slot = std::make_shared<Slot>(std::move(observer));
+    slots_.push_back(slot);
     ++live_;
-    return id;
+    return slot;
 }
 
 template <typename T>
-void ObserverList<T>::Remove(Id id) {
-    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-        Slot& slot = **it;
-        if (slot.id != id || slot.removed)
-            continue;
-        --live_;
-        if (broadcasting_ > 0)
-            slot.removed = true;
-        else
-            slots_.erase(it);
+void ObserverList<T>::Remove(Slot& slot) {
+    if (slot.removed)
         return;
-    }
+    slot.removed = true;
+    --live_;
+    ++removed_;
+    if (broadcasting_ == 0 && removed_ > live_)
+        Sweep();
 }
 
 template <typename T>
 void ObserverList<T>::RemoveAll() {
-    live_ = 0;
-    if (broadcasting_ == 0) {
-        slots_.clear();
-        return;
+    for (auto& slot : slots_) {
+        if (!slot->removed) {
+            slot->removed = true;
+            slot->ended = true;
+            ++removed_;
+        }
     }
-    for (auto& slot : slots_)
-        slot->removed = true;
+    live_ = 0;
+    if (broadcasting_ == 0 && removed_ > 0)
+        Sweep();
 }
 
 template <typename T>
 template <typename Visit>
 void ObserverList<T>::ForEach(Visit&& visit) {
-    struct BroadcastScope {
-        ObserverList& list;
-        explicit BroadcastScope(ObserverList& l) : list(l) { ++list.broadcasting_; }
-        ~BroadcastScope() {
-            if (--list.broadcasting_ == 0)
-                list.Sweep();
-        }
-    } scope(*this);
+    BroadcastScope scope(*this);
     const std::size_t count = slots_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < slots_.size(); ++i) {
         Slot& slot = *slots_[i];
         if (!slot.removed)
             visit(slot.observer);
@@ -97,8 +120,44 @@ void ObserverList<T>::ForEach(Visit&& visit) {
 }
 
 template <typename T>
+template <typename Visit>
+void ObserverList<T>::VisitOne(Slot& slot, Visit&& visit) {
+    BroadcastScope scope(*this);
+    if (!slot.removed)
+        visit(slot.observer);
+}
+
+template <typename T>
 void ObserverList<T>::Sweep() {
-    std::erase_if(slots_, [](const std::unique_ptr<Slot>& slot) { return slot->removed; });
+    std::vector<std::shared_ptr<Slot>> kept;
+    kept.reserve(live_);
+    std::vector<std::shared_ptr<Slot>> dropped;
+    dropped.reserve(removed_);
+    for (auto& slot : slots_)
+        (slot->removed ? dropped : kept).push_back(std::move(slot));
+    slots_ = std::move(kept);
+    removed_ = 0;
+    // Only now that the list is whole again: end listeners and the observers'
+    // destructors may come back to subscribe or unsubscribe.
+    for (auto& slot : dropped)
+        if (slot->ended)
+            slot->end.Notify();
+}
+
+template <typename T>
+Disposable ObserverList<T>::Subscription(const std::shared_ptr<ObserverList>& list,
+                                         const std::shared_ptr<Slot>& slot) {
+    std::weak_ptr<ObserverList> weakList = list;
+    std::weak_ptr<Slot> weakSlot = slot;
+    std::shared_ptr<SubscriptionEnd> end(slot, &slot->end);
+    return Disposable(
+        [weakList, weakSlot] {
+            auto alive = weakList.lock();
+            auto target = weakSlot.lock();
+            if (alive && target)
+                alive->Remove(*target);
+        },
+        end);
 }
 
 }  // namespace engine::detail

@@ -1,18 +1,23 @@
 #pragma once
 // A value that tells its subscribers when it changes. A new subscriber hears the current
 // value at once; setting an equal value says nothing (SetValueAndForceNotify always
-// speaks). Each notification carries a copy of the value that was set, so a subscriber
-// that sets the property again does not change what later subscribers of the same
-// notification hear.
+// speaks).
+//
+// A subscriber may set the property again (to clamp it, say). That change is sent at
+// once, to every subscriber, and what was left of the older notification is dropped: no
+// subscriber hears a value after a newer one, and each ends on the property's final value.
+// Operators see each value once: the current value at subscription goes through the very
+// chain that later values go through, so Skip(1) drops exactly that one.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
-#include "engine/rx/Subject.h"
+#include "engine/rx/ObserverList.h"
 
 namespace engine {
 
@@ -43,7 +48,8 @@ class ReactiveProperty {
     struct State {
         explicit State(T initial) : value(std::move(initial)) {}
         T value;
-        Subject<T> changed;
+        std::uint64_t version = 0;  // counts the values set, to spot a nested change
+        detail::ObserverList<T> observers;
     };
     static Disposable SubscribeTo(const std::shared_ptr<State>& state, Observer<T> observer);
     void Publish();
@@ -69,11 +75,18 @@ void ReactiveProperty<T>::SetValueAndForceNotify(T value) {
 
 template <typename T>
 void ReactiveProperty<T>::Publish() {
-    if (!state_->changed.HasObservers())
+    auto keepAlive = state_;  // a subscriber may destroy the property
+    const std::uint64_t version = ++keepAlive->version;
+    if (keepAlive->observers.Empty())
         return;
-    auto keepAlive = state_;
     T snapshot = keepAlive->value;
-    keepAlive->changed.OnNext(snapshot);
+    keepAlive->observers.ForEach([&](Observer<T>& observer) {
+        // A subscriber set a newer value, and that notification reached everyone.
+        if (keepAlive->version != version)
+            return;
+        if (observer.onNext)
+            observer.onNext(snapshot);
+    });
 }
 
 template <typename T>
@@ -84,14 +97,18 @@ Observable<T> ReactiveProperty<T>::AsObservable() const {
 template <typename T>
 Disposable ReactiveProperty<T>::SubscribeTo(const std::shared_ptr<State>& state,
                                             Observer<T> observer) {
+    auto keepAlive = state;
     // Subscribed before the first call, so a subscriber that sets the property from that
-    // call hears its own change too.
-    auto onNext = observer.onNext;
-    Disposable subscription = state->changed.Subscribe(std::move(observer));
-    if (onNext) {
-        T current = state->value;
-        onNext(current);
-    }
+    // call hears its own change too. The first call goes to the observer in the list, not
+    // to a copy of it, so that stateful operators count it.
+    auto slot = keepAlive->observers.Add(std::move(observer));
+    Disposable subscription =
+        detail::ObserverList<T>::Subscription({keepAlive, &keepAlive->observers}, slot);
+    T current = keepAlive->value;
+    keepAlive->observers.VisitOne(*slot, [&](Observer<T>& subscribed) {
+        if (subscribed.onNext)
+            subscribed.onNext(current);
+    });
     return subscription;
 }
 

@@ -2,7 +2,8 @@
 // A stream you push into by hand. Values go to the observers present when OnNext is
 // called, in subscription order. After OnCompleted the subject drops new values, and new
 // subscribers hear the end at once. Destroying a subject ends nothing: its observers are
-// simply dropped (bind waits on it to a lifetime or token). Main thread only.
+// simply dropped (bind waits on it to a lifetime or token). Either way the subscriptions
+// have ended, and bindings made with AddTo let go of their owner's token. Main thread only.
 
 #include <concepts>
 #include <functional>
@@ -88,12 +89,8 @@ Disposable Subject<T>::SubscribeTo(const std::shared_ptr<State>& state, Observer
             observer.onCompleted();
         return Disposable{};
     }
-    auto id = state->observers.Add(std::move(observer));
-    std::weak_ptr<State> weak = state;
-    return Disposable([weak, id] {
-        if (auto alive = weak.lock())
-            alive->observers.Remove(id);
-    });
+    auto slot = state->observers.Add(std::move(observer));
+    return detail::ObserverList<T>::Subscription({state, &state->observers}, slot);
 }
 
 }  // namespace engine

@@ -12,6 +12,10 @@
 // The task's value is handed over (moved), its failure rethrown; await a task once.
 // `co_await task.WithCancellation(token)` also ends when the token is cancelled; the
 // awaited task then keeps running on its own.
+// The handle is only read when the wait starts: the awaiter then holds the awaited
+// task's frame itself, so the handle may be dropped, moved or reassigned to another
+// task while it is awaited, and the awaiter still gets the outcome of the task it
+// started waiting for. The frame is freed when the last of handle and awaiter lets go.
 //
 // Handles: Task is a move-only handle. Dropping the handle of a running task does not
 // stop it: the task runs on ("detached") and frees itself when it ends. Every
@@ -25,6 +29,9 @@
 // OperationCanceledException from the co_await. A token that is already cancelled
 // throws at once, even from a wait that would not have suspended. A task whose body
 // lets OperationCanceledException escape ends Canceled, not Faulted.
+// Cancel() never throws into the code that cancels (see Cancellation.h), and a token
+// keeps a linked source's links alive: a task may hold the token of a linked source
+// that is dropped before the task ends, and still be cancelled through it.
 //
 // Lifetimes: no coroutine ever resumes into a destroyed object. A task adopts the
 // lifetime of
@@ -36,6 +43,8 @@
 // tokens are cancelled while their object still exists, the task unwinds (runs its
 // catch blocks and destructors) while `this` is still valid, and never runs again.
 // Pointers are not adopted: a task that takes `Enemy*` must pass a token itself.
+// A task that has ended stops watching its lifetimes at once, so a handle kept for its
+// result leaves nothing registered on them.
 //
 // Pitfalls (g++ 12 and coroutines in general):
 //   - A lambda coroutine's captures live in the closure, not in the frame. Once the
@@ -106,25 +115,35 @@ class Promise<void> final : public PromiseBase {
 };
 
 // Awaits a task held by reference (`co_await task`) or owned (`co_await MakeTask()`).
+// The handle is read only when the wait starts: from then on the awaiter holds the
+// awaited frame itself and takes the outcome from it, whatever happens to the handle.
 template <typename T, typename TaskRef>
 class TaskAwaiter final : public WaitBase {
   public:
     TaskAwaiter(TaskRef task, CancellationToken token)
         : WaitBase(std::move(token)), task_(std::forward<TaskRef>(task)) {}
-    ~TaskAwaiter() override { StopListening(); }
-
-    T await_resume() {
-        RethrowIfEnded();
-        return task_.Result();
+    ~TaskAwaiter() override {
+        StopListening();
+        LetGo();
     }
+
+    T await_resume();
 
   private:
     void StartListening() override;
     void StopListening() override;
-    void OnSourceGone() override { awaited_ = nullptr; }
+    // The frame is being destroyed (scheduler shutdown): it must not be touched again.
+    void OnSourceGone() override { held_ = nullptr; }
+    void LetGo() {
+        if (auto* held = std::exchange(held_, nullptr))
+            held->Release();
+    }
 
     TaskRef task_;
-    PromiseBase* awaited_ = nullptr;
+    Promise<T>* held_ = nullptr;
+    bool hadFrame_ = false;
+    // For a handle without a frame: its status when the wait started.
+    TaskStatus framelessStatus_ = TaskStatus::Succeeded;
 };
 
 }  // namespace detail
@@ -195,21 +214,46 @@ inline Task<void> Promise<void>::get_return_object() {
 
 template <typename T, typename TaskRef>
 void TaskAwaiter<T, TaskRef>::StartListening() {
-    awaited_ = task_.promise_;
-    if (!awaited_ || awaited_->Status() != TaskStatus::Running) {
+    held_ = static_cast<Promise<T>*>(task_.promise_);
+    hadFrame_ = held_ != nullptr;
+    if (!held_) {
+        framelessStatus_ = task_.status_;
         Complete();
-    } else if (awaited_->Continuation()) {
+        return;
+    }
+    held_->Retain();
+    if (held_->Status() != TaskStatus::Running) {
+        Complete();
+    } else if (held_->Continuation()) {
         Fail(std::make_exception_ptr(std::logic_error("The task is already being awaited.")));
     } else {
-        awaited_->SetContinuation(this);
+        held_->SetContinuation(this);
     }
 }
 
 template <typename T, typename TaskRef>
 void TaskAwaiter<T, TaskRef>::StopListening() {
-    if (awaited_ && awaited_->Continuation() == this)
-        awaited_->SetContinuation(nullptr);
-    awaited_ = nullptr;
+    if (held_ && held_->Continuation() == this)
+        held_->SetContinuation(nullptr);
+}
+
+template <typename T, typename TaskRef>
+T TaskAwaiter<T, TaskRef>::await_resume() {
+    // Let go of the frame on the way out, after the value has been taken from it.
+    struct LetGoOnExit {
+        TaskAwaiter& awaiter;
+        ~LetGoOnExit() { awaiter.LetGo(); }
+    } letGo{*this};
+    RethrowIfEnded();
+    if (held_) {
+        held_->RethrowIfFailed();
+        return held_->TakeValue();
+    }
+    // Either there never was a frame, or the scheduler destroyed it meanwhile.
+    if (hadFrame_ || framelessStatus_ == TaskStatus::Canceled)
+        throw OperationCanceledException();
+    if constexpr (!std::is_void_v<T>)
+        throw std::logic_error("This task handle has no result.");
 }
 
 }  // namespace detail

@@ -56,19 +56,28 @@ void PromiseBase::RethrowIfFailed() {
 std::coroutine_handle<> PromiseBase::Finish() noexcept {
     parked_ = true;
     RemovePendingFrame(*this);
+    // A finished task waits for nothing: let go of the lifetimes it watched, so that a
+    // handle kept for its result leaves nothing registered on them.
+    StopWatchingLifetime();
     std::coroutine_handle<> resumeNext = std::noop_coroutine();
     if (WaitBase* awaiting = std::exchange(continuation_, nullptr))
         resumeNext = awaiting->HandOver();
-    if (!owner_) {
-        ReportIfUnobserved();
-        DestroyFrame();
-    }
+    DestroyIfUnneeded();
     return resumeNext;
 }
 
 void PromiseBase::ReleaseOwner() {
     owner_ = nullptr;
-    if (parked_) {
+    DestroyIfUnneeded();
+}
+
+void PromiseBase::Release() {
+    --holders_;
+    DestroyIfUnneeded();
+}
+
+void PromiseBase::DestroyIfUnneeded() {
+    if (parked_ && !owner_ && holders_ == 0) {
         ReportIfUnobserved();
         DestroyFrame();
     }
@@ -112,6 +121,12 @@ void PromiseBase::WatchLifetime() {
                 hook->promise->OnLifetimeCanceled();
         }));
     }
+}
+
+void PromiseBase::StopWatchingLifetime() noexcept {
+    if (lifetimeHook_)
+        lifetimeHook_->promise = nullptr;
+    lifetimeRegistrations_.clear();
 }
 
 void PromiseBase::OnLifetimeCanceled() {

@@ -57,6 +57,11 @@ class PromiseBase : public ListHook {
     void ReleaseOwner();
     WaitBase* Continuation() const { return continuation_; }
     void SetContinuation(WaitBase* wait) { continuation_ = wait; }
+    // An awaiter keeps the frame until it has read the outcome, so that the handle may
+    // be dropped or reassigned meanwhile. The last of handle and holders frees a
+    // finished frame.
+    void Retain() { ++holders_; }
+    void Release();
 
   protected:
     void SetFrame(std::coroutine_handle<> frame) { frame_ = frame; }
@@ -71,9 +76,12 @@ class PromiseBase : public ListHook {
 
     std::coroutine_handle<> Finish() noexcept;
     void DestroyFrame() { frame_.destroy(); }
+    // Frees a finished frame once neither its handle nor an awaiter needs it.
+    void DestroyIfUnneeded();
     void ReportIfUnobserved() noexcept;
     void Adopt(const CancellationToken& token);
     void WatchLifetime();
+    void StopWatchingLifetime() noexcept;
     void OnLifetimeCanceled();
 
     std::coroutine_handle<> frame_;
@@ -82,6 +90,7 @@ class PromiseBase : public ListHook {
     bool observed_ = false;
     std::exception_ptr failure_;
     TaskHandleBase* owner_ = nullptr;
+    int holders_ = 0;
     WaitBase* continuation_ = nullptr;
     WaitBase* currentWait_ = nullptr;
     std::vector<CancellationToken> lifetime_;

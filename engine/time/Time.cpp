@@ -1,6 +1,10 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -15,6 +19,7 @@ struct TimeState {
     double fixedAccumulator = 0.0;
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
+    bool droppingSteps = false;  // the last frame dropped fixed steps already
 };
 TimeState g_time;
 }  // namespace
@@ -41,15 +46,61 @@ float Time::TimeScale() {
     return g_time.timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    g_time.timeScale = scale > 0.0f ? scale : 0.0f;
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        Log::Warning("Time scale " + std::to_string(scale) +
+                     " refused: it must be a finite number of at least 0. It stays at " +
+                     std::to_string(g_time.timeScale) + ".");
+        return;
+    }
+    g_time.timeScale = scale;
 }
 
 void Time::Reset() {
     g_time = TimeState{};
 }
 
+namespace {
+
+// A small tolerance keeps 0.02 + 0.02 + ... from missing a step to rounding.
+constexpr double kStepSlack = 1e-7;
+
+void WarnOfDroppedSteps(double due) {
+    if (g_time.droppingSteps)
+        return;  // once per run of such frames, not every frame
+    g_time.droppingSteps = true;
+    Log::Warning("Time: " + std::to_string(static_cast<long long>(std::min(due, 1e18))) +
+                 " fixed steps were due in one frame at time scale " +
+                 std::to_string(g_time.timeScale) + "; ran " +
+                 std::to_string(Time::kMaximumFixedStepsPerFrame) +
+                 " and dropped the rest (and will in the frames that follow, while it lasts).");
+}
+
+int TakeFixedSteps() {
+    const double step = Time::kFixedDeltaTime;
+    const double due = std::floor((g_time.fixedAccumulator + kStepSlack) / step);
+    if (due > Time::kMaximumFixedStepsPerFrame) {
+        WarnOfDroppedSteps(due);
+        g_time.fixedAccumulator = std::fmod(g_time.fixedAccumulator, step);
+        return Time::kMaximumFixedStepsPerFrame;
+    }
+    g_time.droppingSteps = false;
+    int steps = 0;
+    while (g_time.fixedAccumulator + kStepSlack >= step) {
+        g_time.fixedAccumulator -= step;
+        ++steps;
+    }
+    if (g_time.fixedAccumulator < 0)
+        g_time.fixedAccumulator = 0;
+    return steps;
+}
+
+}  // namespace
+
 int Time::BeginFrame(double realDelta, double realNow) {
-    realDelta = std::max(0.0, realDelta);
+    if (!std::isfinite(realDelta) || realDelta < 0.0) {
+        Log::Warning("Time: a frame of " + std::to_string(realDelta) + " s counts as 0 s.");
+        realDelta = 0.0;
+    }
     g_time.frameCount++;
     g_time.realtime = realNow;
     g_time.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -58,16 +109,7 @@ int Time::BeginFrame(double realDelta, double realNow) {
     g_time.deltaTime = static_cast<float>(capped * g_time.timeScale);
     g_time.time += g_time.deltaTime;
     g_time.fixedAccumulator += g_time.deltaTime;
-    // A small tolerance keeps 0.02 + 0.02 + ... from missing a step to rounding.
-    constexpr double kSlack = 1e-7;
-    int steps = 0;
-    while (g_time.fixedAccumulator + kSlack >= kFixedDeltaTime) {
-        g_time.fixedAccumulator -= kFixedDeltaTime;
-        ++steps;
-    }
-    if (g_time.fixedAccumulator < 0)
-        g_time.fixedAccumulator = 0;
-    return steps;
+    return TakeFixedSteps();
 }
 
 void Time::BeginFixedStep() {

@@ -10,6 +10,9 @@ class Time {
   public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    // One second of fixed steps. Under a large time scale the capped delta still asks
+    // for more; the rest are dropped (and logged) so that a frame always ends.
+    static constexpr int kMaximumFixedStepsPerFrame = 50;
 
     // Scaled seconds of this frame: min(real delta, 1/3 s) times the time scale.
     // Inside a fixed step it is the fixed step length, as scripts expect.
@@ -24,12 +27,14 @@ class Time {
     static std::int64_t FrameCount();
 
     static float TimeScale();
-    // Negative scales are refused and read as 0.
+    // Negative, infinite and NaN scales are refused with a warning; the scale stays
+    // as it was.
     static void SetTimeScale(float scale);
 
     // --- driven by the engine ---
     static void Reset();
-    // Starts a frame that took realDelta seconds; returns the number of fixed steps due.
+    // Starts a frame that took realDelta seconds (a negative or non-finite one counts as
+    // 0); returns the number of fixed steps due, at most kMaximumFixedStepsPerFrame.
     static int BeginFrame(double realDelta, double realNow);
     static void BeginFixedStep();
     static void EndFixedStep();

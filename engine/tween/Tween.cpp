@@ -1,6 +1,10 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -11,23 +15,39 @@ Tween& Tween::Modify(Change&& change) {
     return *this;
 }
 
+template <class Change>
+Tween& Tween::ModifyTiming(const char* setting, Change&& change) {
+    auto core = Core();
+    if (core && core->IsActive() && core->IsNested()) {
+        Log::Warning(std::string(setting) +
+                     " on a tween inside a sequence is ignored: the sequence has measured it "
+                     "already. Set it before the tween joins.");
+        return *this;
+    }
+    return Modify(std::forward<Change>(change));
+}
+
 Tween& Tween::SetEase(Ease ease) {
     return Modify([&](detail::TweenCore& c) { c.settings.ease = ease; });
 }
 Tween& Tween::SetDelay(float seconds) {
-    return Modify([&](detail::TweenCore& c) { c.settings.delay = std::max(0.0f, seconds); });
+    return ModifyTiming("SetDelay",
+                        [&](detail::TweenCore& c) { c.settings.delay = std::max(0.0f, seconds); });
 }
 Tween& Tween::SetLoops(int count, LoopType type) {
-    return Modify([&](detail::TweenCore& c) {
+    return ModifyTiming("SetLoops", [&](detail::TweenCore& c) {
         c.settings.loops = count < 0 ? -1 : std::max(1, count);
         c.settings.loopType = type;
     });
 }
 Tween& Tween::SetUpdate(bool isIndependentUpdate) {
-    return Modify([&](detail::TweenCore& c) { c.settings.unscaled = isIndependentUpdate; });
+    return ModifyTiming("SetUpdate",
+                        [&](detail::TweenCore& c) { c.settings.unscaled = isIndependentUpdate; });
 }
 Tween& Tween::SetTimeScale(float scale) {
-    return Modify([&](detail::TweenCore& c) { c.settings.timeScale = std::max(0.0f, scale); });
+    return ModifyTiming("SetTimeScale", [&](detail::TweenCore& c) {
+        c.settings.timeScale = std::max(0.0f, scale);
+    });
 }
 Tween& Tween::SetRelative(bool relative) {
     return Modify([&](detail::TweenCore& c) { c.SetRelative(relative); });

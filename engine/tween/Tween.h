@@ -18,6 +18,9 @@ class Tween {
     explicit Tween(std::weak_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
 
     // --- settings; each returns the handle for chaining ---
+    // A sequence measures a tween when it joins: from then on the settings that change
+    // its length or its clock (delay, loops, update, time scale) are refused with a
+    // warning. Ease, relative, links and callbacks may still change.
     Tween& SetEase(Ease ease);
     // Seconds to wait before the first loop starts (start values are read after it).
     Tween& SetDelay(float seconds);
@@ -30,7 +33,9 @@ class Tween {
     Tween& SetTimeScale(float scale);
     // The end value is an offset from the start value.
     Tween& SetRelative(bool relative = true);
-    // Kills the tween, without OnComplete, the moment the owner is destroyed.
+    // Kills the tween, without OnComplete, the moment the owner is destroyed. Links add
+    // up: each one kills the tween, and none replaces another, so a tween of an object's
+    // transform stays bound to that object whatever else it is linked to.
     Tween& SetLink(const LifetimeOwner& owner);
     Tween& SetLink(const CancellationToken& token);
 
@@ -70,6 +75,9 @@ class Tween {
     // Applies a change to a live tween; a dead one is left alone.
     template <class Change>
     Tween& Modify(Change&& change);
+    // The same for settings a sequence relies on once the tween is in it.
+    template <class Change>
+    Tween& ModifyTiming(const char* setting, Change&& change);
 
     std::weak_ptr<detail::TweenCore> core_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +13,19 @@ namespace {
 // Frame deltas are floats; a sum of them may land a hair short of a tween's length,
 // and a tween should not need an extra frame for that.
 constexpr double kTimeSlack = 1e-6;
+
+template <class Run>
+void Guarded(const char* what, Run&& run) noexcept {
+    try {
+        run();
+    } catch (const OperationCanceledException&) {
+        // Giving up on a cancellation is no failure.
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " failed.");
+    }
+}
 }  // namespace
 
 void CallbackSlot::Set(std::function<void()> fn) {
@@ -139,15 +153,17 @@ void TweenCore::End(bool completed) {
     if (!alive_)
         return;
     alive_ = false;
-    link_.Dispose();
-    OnEnd(completed);
+    auto links = std::move(links_);
+    links_.clear();
+    links.clear();
+    Guarded("Ending the tweens of a sequence", [&] { OnEnd(completed); });
     if (completed)
-        FireComplete();
-    callbacks.onKill.Run();
+        Guarded("OnComplete", [&] { FireComplete(); });
+    Guarded("OnKill", [&] { callbacks.onKill.Run(); });
     auto listeners = std::move(callbacks.finishedListeners);
     callbacks.finishedListeners.clear();
     for (auto& listener : listeners)
-        listener(completed);
+        Guarded("A tween's finished listener", [&] { listener(completed); });
 }
 
 void TweenCore::FireComplete() {
@@ -158,13 +174,16 @@ void TweenCore::FireComplete() {
 }
 
 void TweenCore::SetLink(const CancellationToken& token) {
-    if (!alive_)
+    if (!alive_ || !token.CanBeCanceled())
         return;
     std::weak_ptr<TweenCore> weak = weak_from_this();
-    link_ = token.Register([weak] {
+    auto link = token.Register([weak] {
         if (auto self = weak.lock())
             self->Kill();
     });
+    // A token cancelled already has killed the tween inside Register().
+    if (alive_)
+        links_.push_back(std::move(link));
 }
 
 bool TweenCore::AddFinishedListener(std::function<void(bool completed)> listener) {

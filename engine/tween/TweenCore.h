@@ -74,8 +74,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void Complete();
     void Kill() { End(false); }
     // Ends the tween for good: OnComplete (when completed), OnKill, then listeners.
+    // Never throws: a callback that fails is logged and the rest still run, so a tween
+    // killed from a destroy token always ends and tells whoever waits on it.
     void End(bool completed);
     void SetPlaying(bool playing) { playing_ = playing; }
+    // Adds a lifetime: the tween is killed when any of its links is cancelled.
     void SetLink(const CancellationToken& token);
     void MarkNested() { nested_ = true; }
     bool AddFinishedListener(std::function<void(bool completed)> listener);
@@ -107,7 +110,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool started_ = false;
     bool reachedEnd_ = false;
     bool completeFired_ = false;
-    CancellationRegistration link_;
+    std::vector<CancellationRegistration> links_;
 };
 
 }  // namespace detail

@@ -65,5 +65,26 @@ TEST(OperatorsTest, FirstOfAStreamThatEndsEmptyJustEnds) {
     EXPECT_EQ(ends, 1);
 }
 
+// Pins: the current value went to a copy of the operator chain, so Skip(1) on a property
+// also dropped the first real change.
+TEST(OperatorsTest, SkipOnAPropertyCountsTheCurrentValueOnce) {
+    struct Case {
+        std::size_t skip;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {{0, {10, 9, 8}}, {1, {9, 8}}, {2, {8}}};
+    for (const auto& c : cases) {
+        ReactiveProperty<int> hp(10);
+        std::vector<int> heard;
+        Disposable subscription =
+            hp.AsObservable().Where([](int) { return true; }).Skip(c.skip).Subscribe([&](int v) {
+                heard.push_back(v);
+            });
+        hp.SetValue(9);
+        hp.SetValue(8);
+        EXPECT_EQ(heard, c.heard) << "Skip(" << c.skip << ")";
+    }
+}
+
 }  // namespace
 }  // namespace engine

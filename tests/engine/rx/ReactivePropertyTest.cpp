@@ -28,18 +28,30 @@ TEST(ReactivePropertyTest, EqualValueIsSilentUnlessForced) {
     EXPECT_EQ(seen, (std::vector<int>{5, 5}));
 }
 
-TEST(ReactivePropertyTest, SubscriberSettingTheValueDoesNotRewriteWhatOthersHear) {
-    ReactiveProperty<int> level(0);
-    std::vector<int> seenByLast;
-    Disposable clamp = level.Subscribe([&](int v) {
-        if (v > 10)
-            level.SetValue(10);
+// Pins: a subscriber that clamped the value left later subscribers on the unclamped
+// value, which the old notification delivered after the new one.
+TEST(ReactivePropertyTest, ANestedSetLeavesEverySubscriberOnTheFinalValue) {
+    ReactiveProperty<int> health(0);
+    std::vector<int> seenBefore, seenAfter;
+    Disposable before = health.Subscribe([&](int v) { seenBefore.push_back(v); });
+    Disposable clamp = health.Subscribe([&](int v) {
+        if (v > 100)
+            health.SetValue(100);
     });
-    Disposable last = level.Subscribe([&](int v) { seenByLast.push_back(v); });
-    level.SetValue(15);
-    // The clamp's nested change arrives first, then the original 15, as it was set.
-    EXPECT_EQ(seenByLast, (std::vector<int>{0, 10, 15}));
-    EXPECT_EQ(level.Value(), 10);
+    Disposable after = health.Subscribe([&](int v) { seenAfter.push_back(v); });
+    health.SetValue(150);
+    EXPECT_EQ(health.Value(), 100);
+    EXPECT_EQ(seenBefore, (std::vector<int>{0, 150, 100}));
+    EXPECT_EQ(seenAfter, (std::vector<int>{0, 100})) << "never 150 after 100";
+
+    // The same when the clamp answers a new subscriber's first call.
+    health.SetValueAndForceNotify(100);
+    Disposable lateClamp = health.Subscribe([&](int v) {
+        if (v > 50)
+            health.SetValue(50);
+    });
+    EXPECT_EQ(seenBefore.back(), 50);
+    EXPECT_EQ(seenAfter.back(), 50);
 }
 
 TEST(ReactivePropertyTest, StreamHandsTheCurrentValueToEachSubscriber) {

@@ -125,5 +125,25 @@ TEST(SubjectTest, UnitSubjectFiresWithoutArgument) {
     EXPECT_EQ(count, 1);
 }
 
+// Removal only marks and sweeps later; the survivors must keep their order through it.
+TEST(SubjectTest, SubscribersDisposedInAnyOrderLeaveTheRestInTheirOrder) {
+    Subject<int> subject;
+    std::vector<int> heard;
+    std::vector<Disposable> subscriptions;
+    for (int i = 0; i < 1000; ++i)
+        subscriptions.push_back(subject.Subscribe([&heard, i](int) { heard.push_back(i); }));
+    for (int i = 999; i >= 0; --i)
+        if (i % 3 != 0)
+            subscriptions[static_cast<std::size_t>(i)].Dispose();
+    subject.OnNext(0);
+    std::vector<int> expected;
+    for (int i = 0; i < 1000; i += 3)
+        expected.push_back(i);
+    EXPECT_EQ(heard, expected);
+    for (auto& s : subscriptions)
+        s.Dispose();
+    EXPECT_FALSE(subject.HasObservers());
+}
+
 }  // namespace
 }  // namespace engine

@@ -46,7 +46,7 @@ TEST_F(FixedStepTest, ScaledDeltaIsCappedAndScaledWhileRealDeltaIsNot) {
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f);
     EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 1.0);
     Time::SetTimeScale(-2.0f);
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f) << "a negative scale is refused";
 }
 
 }  // namespace

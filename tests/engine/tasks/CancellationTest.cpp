@@ -155,5 +155,74 @@ TEST_F(CancellationTest, WaitEndedByAnEarlierCallbackOfTheSameCancelIsNotTouched
     EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
 }
 
+Task<> WaitLong(CancellationToken token, Lines& log) {
+    try {
+        co_await Delay(1000.0);
+        log.push_back("slept");
+    } catch (const OperationCanceledException&) {
+        log.push_back(token.IsCancellationRequested() ? "canceled" : "wrong token");
+    }
+}
+
+// Pins: a linked source that went out of scope stopped forwarding, and its task's frame
+// lived until shutdown.
+TEST_F(CancellationTest, ATaskHoldingALinkedTokenIsCancelledAfterItsSourceWentAway) {
+    Lines log;
+    CancellationTokenSource level;
+    {
+        auto linked = CancellationTokenSource::CreateLinked({level.Token()});
+        WaitLong(linked.Token(), log).Forget();
+    }
+    level.Cancel();
+    EXPECT_EQ(log, Lines{"canceled"});
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+}
+
+Task<> Progress(CancellationToken token, bool& finished) {
+    co_await Delay(1.0, token);
+    finished = true;
+}
+
+// A game flow: a source linked to the object's lifetime and to a source of its own,
+// disposed when the flow ends, which may be inside the very Cancel() that ends it.
+Task<> Flow(CancellationToken destroy, CancellationTokenSource& abort, Lines& log) {
+    auto linked = CancellationTokenSource::CreateLinked({destroy, abort.Token()});
+    bool finished = false;
+    try {
+        co_await Progress(linked.Token(), finished);
+        log.push_back("flow done");
+    } catch (const OperationCanceledException&) {
+        log.push_back("flow canceled");
+    }
+}
+
+TEST_F(CancellationTest, AFlowsLinkedSourceMayDieInsideTheCancelThatEndsIt) {
+    enum class Ending { DestroyOwner, Abort, RunOut };
+    for (Ending ending : {Ending::DestroyOwner, Ending::Abort, Ending::RunOut}) {
+        Lines log;
+        CancellationTokenSource owner;
+        CancellationTokenSource abort;
+        Task<> flow = Flow(owner.Token(), abort, log);
+        switch (ending) {
+            case Ending::DestroyOwner:
+                owner.Cancel();
+                break;
+            case Ending::Abort:
+                abort.Cancel();
+                break;
+            case Ending::RunOut:
+                for (int i = 0; i < 5; ++i)
+                    Frame(0.25);
+                break;
+        }
+        EXPECT_EQ(log, Lines{ending == Ending::RunOut ? "flow done" : "flow canceled"});
+        EXPECT_EQ(flow.Status(), TaskStatus::Succeeded);
+        EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+        // Nothing of the ended flow is left on the long-lived tokens.
+        EXPECT_EQ(owner.Token().RegistrationCount(), 0u);
+        EXPECT_EQ(abort.Token().RegistrationCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace engine

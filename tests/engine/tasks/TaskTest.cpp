@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TaskFixture.h"
+#include "engine/core/Log.h"
 #include "engine/rx/Subject.h"
 #include "engine/tasks/Tasks.h"
 
@@ -192,6 +194,50 @@ Task<int> ValueAfter(double seconds, int value) {
     if (value < 0)
         throw std::runtime_error("negative " + std::to_string(value));
     co_return value;
+}
+
+Task<std::string> DescribeAwaited(Task<int>& task) {
+    try {
+        co_return "value " + std::to_string(co_await task);
+    } catch (const std::runtime_error& e) {
+        co_return std::string("error ") + e.what();
+    }
+}
+
+// Pins: the awaiter read its result through the handle, so a handle dropped while
+// awaited was a use-after-free and one reassigned while awaited gave "still running".
+TEST_F(TaskTest, TheAwaiterGetsItsTasksOutcomeWhateverHappensToTheHandle) {
+    enum class Change { Drop, Reassign, MoveAway };
+    struct Case {
+        Change change;
+        int value;
+        std::string seen;
+    };
+    const Case cases[] = {{Change::Drop, 42, "value 42"},
+                          {Change::Reassign, 42, "value 42"},
+                          {Change::MoveAway, 42, "value 42"},
+                          {Change::Drop, -1, "error negative -1"}};
+    for (const auto& c : cases) {
+        LogCapture capture;
+        auto handle = std::make_unique<Task<int>>(ValueAfter(0.1, c.value));
+        Task<std::string> awaiter = DescribeAwaited(*handle);
+        Task<int> movedTo;
+        switch (c.change) {
+            case Change::Drop:
+                handle.reset();
+                break;
+            case Change::Reassign:
+                *handle = ValueAfter(1.0, 7);
+                break;
+            case Change::MoveAway:
+                movedTo = std::move(*handle);
+                break;
+        }
+        Frame(0.2);
+        ASSERT_TRUE(awaiter.IsCompleted());
+        EXPECT_EQ(awaiter.Result(), c.seen);
+        EXPECT_EQ(capture.Count(LogType::Error), 0u) << "the awaiter saw the failure";
+    }
 }
 
 TEST_F(TaskTest, WhenAllEndsWithTheSlowestAndKeepsTheOrder) {

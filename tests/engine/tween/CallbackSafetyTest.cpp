@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "TweenFixture.h"
 #include "engine/core/Log.h"
@@ -111,6 +112,33 @@ TEST_F(CallbackSafetyTest, DestroyingTheOwnerFromACallbackStopsTheBoundTween) {
     Steps(3, 0.1);
     EXPECT_FALSE(tween.IsActive());
     EXPECT_EQ(bound.sets, 0);
+}
+
+// Pins: a throwing OnKill of a tween killed by its owner's token escaped the cancel, so
+// the owner's other callbacks never ran and nobody waiting on the tween heard of it.
+TEST_F(CallbackSafetyTest, AThrowingEndCallbackIsLoggedAndEverythingElseStillEnds) {
+    LogCapture capture;
+    FakeOwner owner;
+    Probe<float> x;
+    std::vector<bool> finished;
+    Tween thrower = To(owner, x.Get(), x.Set(), 1.0f, 1.0f).OnKill([] {
+        throw std::runtime_error("OnKill broke");
+    });
+    thrower.AddFinishedListener([&](bool completed) { finished.push_back(completed); });
+    Tween sibling = To(owner, x.Get(), x.Set(), 1.0f, 1.0f);
+    Tween completer = To(x.Get(), x.Set(), 1.0f, 0.5f).OnComplete([] {
+        throw std::runtime_error("OnComplete broke");
+    });
+    completer.AddFinishedListener([&](bool completed) { finished.push_back(completed); });
+    Step(0.1);
+
+    EXPECT_NO_THROW(owner.Destroy());
+    EXPECT_FALSE(thrower.IsActive());
+    EXPECT_FALSE(sibling.IsActive());
+    StepUntilDone(completer, 0.1);
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "OnKill broke"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "OnComplete broke"));
 }
 
 }  // namespace

@@ -174,5 +174,29 @@ TEST_F(ControlTest, LinkingToAnOwnerThatIsAlreadyGoneKillsAtOnce) {
     EXPECT_EQ(x.sets, 0);
 }
 
+// Pins: SetLink replaced the link, so a tween bound to one owner and then linked to
+// another outlived the first (a use-after-free for a tween of a transform).
+TEST_F(ControlTest, LinksAddUpSoDestroyingAnyOwnerKillsTheTween) {
+    for (int destroyed = 0; destroyed < 2; ++destroyed) {
+        FakeOwner block;
+        FakeOwner controller;
+        Probe<float> x;
+        Ends ends;
+        Tween tween = To(block, x.Get(), x.Set(), 1.0f, 1.0f).SetLink(controller);
+        ends.Watch(tween);
+        Step(0.25);
+        (destroyed == 0 ? block : controller).Destroy();
+        EXPECT_FALSE(tween.IsActive()) << (destroyed == 0 ? "block" : "controller");
+        int sets = x.sets;
+        Steps(2, 0.25);
+        EXPECT_EQ(x.sets, sets);
+        EXPECT_EQ(ends.killed, 1);
+        EXPECT_EQ(ends.completed, 0);
+        // The tween has ended: neither owner keeps a registration for it.
+        EXPECT_EQ(block.GetCancellationTokenOnDestroy().RegistrationCount(), 0u);
+        EXPECT_EQ(controller.GetCancellationTokenOnDestroy().RegistrationCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

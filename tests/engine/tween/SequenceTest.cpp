@@ -176,5 +176,37 @@ TEST_F(SequenceTest, DelayedCallRunsOnceWhenItsTimeComes) {
     EXPECT_EQ(TweenRunner::ActiveCount(), 0);
 }
 
+// Pins: a tween edited after it joined a sequence ended on the wrong value and never
+// completed, because the sequence had measured it already.
+TEST_F(SequenceTest, TimingEditsOfANestedTweenAreRefusedWithAWarning) {
+    struct Case {
+        const char* name;
+        void (*edit)(Tween&);
+    };
+    const Case cases[] = {
+        {"SetDelay", [](Tween& t) { t.SetDelay(0.5f); }},
+        {"SetLoops", [](Tween& t) { t.SetLoops(3, LoopType::Yoyo); }},
+        {"SetTimeScale", [](Tween& t) { t.SetTimeScale(0.25f); }},
+        {"SetUpdate", [](Tween& t) { t.SetUpdate(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        Probe<float> x;
+        int childCompleted = 0;
+        Tween child = To(x.Get(), x.Set(), 2.0f, 0.5f).OnComplete([&] { ++childCompleted; });
+        Sequence seq = Sequence::Create();
+        seq.AppendInterval(0.25f).Append(child);
+        c.edit(child);
+        EXPECT_TRUE(capture.Contains(LogType::Warning, c.name));
+        child.SetEase(Ease::Linear);  // changes no length: still allowed
+        Steps(2, kQuarter);
+        EXPECT_FLOAT_EQ(x.value, 1.0f);
+        EXPECT_EQ(StepUntilDone(seq, kQuarter), 1);
+        EXPECT_EQ(x.value, 2.0f);
+        EXPECT_EQ(childCompleted, 1);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

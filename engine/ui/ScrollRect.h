@@ -12,7 +12,7 @@
 // as 0 (or 1 when it is pushed past the viewport's low edge). Movement uses unscaled
 // time, so scrolling works while the game is paused. OnValueChanged publishes the
 // normalised position once per frame, in LateUpdate, when the content or the viewport
-// moved or changed size.
+// moved or changed size (and in the first LateUpdate, to say where it starts).
 
 #include <optional>
 

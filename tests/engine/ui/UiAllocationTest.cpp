@@ -14,6 +14,12 @@
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiFixture.h"
 
+// Optimised g++ sees our delete (free) inlined next to our new (malloc) and takes them for
+// a mismatched pair; they are the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 bool g_counting = false;
 long g_allocations = 0;

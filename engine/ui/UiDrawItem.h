@@ -22,6 +22,9 @@ struct UiDrawItem {
     Color color = Color::White();  // final tint, alpha included
     // Image: a texture or sprite asset by name; empty draws a plain rectangle of colour.
     std::string_view sprite;
+    // Image: the part of the sprite shown, as fractions of it (bottom-left origin); a
+    // filled image (a gauge) shows only part of its sprite in a smaller rect.
+    Rect uv{0, 0, 1, 1};
     // Text: drawn inside rect; style.size is already in screen pixels and style.color is
     // replaced by `color`.
     std::string_view text;

@@ -52,6 +52,7 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Tick(double realSeconds) {
     if (quit_)
         return;
+    World::FrameScope frame;
     RunHooks(FramePhase::Input);
     int fixedSteps = Time::BeginFrame(realSeconds, clock_->Now());
     for (int i = 0; i < fixedSteps; ++i) {

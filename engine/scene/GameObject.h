@@ -27,6 +27,7 @@ class GameObject final : public Object {
     // time, from any hook or callback; made inside a dying tree it dies with it (see
     // World.h), made under a dead parent it is dead at once.
     static GameObject& Create(std::string name, Transform* parent = nullptr);
+    // Run by the World only, at a safe point, once the object is dead.
     ~GameObject() override;
 
     const std::string& Name() const override { return name_; }
@@ -34,6 +35,7 @@ class GameObject final : public Object {
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // The scene it is in; it follows its parent's scene when re-parented.
     Scene& scene() const { return *scene_; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -67,6 +69,7 @@ class GameObject final : public Object {
         return ref;
     }
 
+    // The queries below: any time; destroyed components are never returned.
     // The first live component of type T, or nullptr.
     template <class T>
     T* GetComponent() const {
@@ -114,7 +117,7 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Pre-order walk of this object and its descendants; inactive subtrees are skipped
-    // unless asked for.
+    // unless asked for. The visitor may re-parent or destroy what it visits.
     template <class F>
     void VisitTree(bool includeInactive, F&& visit) {
         if (!includeInactive && !activeSelf_)

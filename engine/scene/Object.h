@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -72,8 +71,8 @@ class Object : public LifetimeOwner {
     // Scheduled by Destroy for the end of this frame.
     bool IsDestroyScheduled() const { return destroyScheduled_; }
 
-    // Cancelled when the object is destroyed, while it still exists. Asking a dead
-    // object gives a token that is already cancelled.
+    // Cancelled when the object is destroyed, while it still exists. Any time; asking a
+    // dead object gives a token that is already cancelled.
     CancellationToken GetCancellationTokenOnDestroy() const override;
 
     // For Ref: where the life table keeps this object's id.
@@ -81,7 +80,7 @@ class Object : public LifetimeOwner {
 
   protected:
     friend class World;
-    // Teardown has begun: set by the World before the hooks run.
+    // Its own teardown has begun: further Destroy calls on it do nothing.
     bool IsDying() const { return dying_; }
 
   private:

@@ -10,7 +10,8 @@
 //     but its memory stays until that point, so a raw pointer held for the rest of the
 //     frame, or a list being walked, never reaches freed memory.
 //   - Objects are made only by CreateObject (GameObject::Create) and components only by
-//     AddComponent; a stray `new` of either throws std::logic_error.
+//     AddComponent; constructing a component any other way throws std::logic_error.
+//     Nothing else frees them, so the World can always cancel while they are whole.
 //
 // Destroying an object, in order: OnDisable of its enabled components, then OnDestroy
 // of its awoken components (parents before children; a component's OnDestroy runs at
@@ -26,13 +27,13 @@
 // do nothing.
 //
 // Made during a teardown: an object or component made inside a dying tree (under an
-// object being destroyed, or anywhere in a scene being torn down by a scene load or a
-// Reset) belongs to that tree. It is never awoken and dies with the tree, through the
-// same path: its token is cancelled while it is whole; it gets no hooks because it
-// never had Awake or OnEnable. Made under an object that is already dead, it is dead at
-// once. A hook may rescue part of a dying tree by re-parenting it outside the tree (its
-// components are re-enabled there); a component whose OnDestroy already ran dies anyway.
-// The root of a teardown cannot be rescued.
+// object being destroyed, or at the root while the active scene is torn down by a
+// scene load or a Reset) belongs to that tree and its scene. It is never awoken and dies with the
+// tree, through the same path: its token is cancelled while it is whole; it gets no hooks because
+// it never had Awake or OnEnable. Made under an object that is already dead, it is dead at once. A
+// hook may rescue part of a dying tree by re-parenting it outside the tree (its components are
+// re-enabled there); a component whose OnDestroy already ran dies anyway. The root of a teardown
+// cannot be rescued.
 
 #include <functional>
 #include <initializer_list>
@@ -48,14 +49,17 @@ namespace engine {
 class World {
   public:
     // --- scenes ---
+    // Any time. While a scene load tears the old scene down, it is still the active one.
     static Scene& ActiveScene();
     static Scene& SurvivorScene();
     // Replaces the active scene with a new empty one. The old scene's objects are
-    // destroyed first (survivors excepted), including what their hooks make meanwhile.
-    // Throws std::logic_error inside a hook or a suspended build.
+    // destroyed first (survivors excepted), including what their hooks make meanwhile;
+    // their memory goes before it returns, or at the frame's end inside a frame.
+    // Throws std::logic_error inside a hook or a suspended build. SceneManager calls it.
     static Scene& ReplaceActiveScene(std::string name, int buildIndex);
-    // Destroys everything, survivors included, through the normal path (engine
-    // teardown and tests). Throws std::logic_error inside a hook or a suspended build.
+    // Destroys everything, survivors included, through the normal path, and forgets
+    // pending starts and destroys (engine start and teardown, tests). Memory as for
+    // ReplaceActiveScene. Throws std::logic_error inside a hook or a suspended build.
     static void Reset();
 
     // --- objects ---
@@ -76,8 +80,9 @@ class World {
     static void SuspendAwakening();
     static void ResumeAwakening();
 
-    // --- queries (inactive objects only when asked; destroyed ones never). Any time;
-    // they allocate nothing but their result. ---
+    // --- queries: any time. Inactive objects only when asked, destroyed ones never;
+    // the active scene first, then the survivors, each in creation order. They allocate
+    // nothing but their result. ---
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
@@ -104,9 +109,9 @@ class World {
     // Dead objects whose memory waits for the next safe point.
     static std::size_t ObjectsAwaitingFree();
 
-    // --- frame, called by the engine ---
-    // Marks Engine::Tick: scenes may not be replaced at once inside it, and its end is
-    // the safe point where destroyed objects are freed.
+    // --- frame: Engine only, never from a hook ---
+    // Marks Engine::Tick: scenes may not be loaded at once inside it, and its end is the
+    // safe point where destroyed objects are freed.
     class FrameScope {
       public:
         FrameScope();
@@ -114,13 +119,17 @@ class World {
         FrameScope(const FrameScope&) = delete;
         FrameScope& operator=(const FrameScope&) = delete;
     };
+    // Any time.
     static bool InFrame();
-    // Component hooks or destroy callbacks are running, or a build is suspended.
+    // Component hooks or destroy callbacks are running, or a build is suspended. Any time.
     static bool InHookOrBuild();
 
-    // The phases. Each visits the components that had started and were enabled when it
-    // began, in creation order; components made during a phase wait for the next frame.
+    // Start, once, for each component enabled since the last call and not started yet;
+    // those enabled by these Starts wait for the next frame.
     static void RunStarts();
+    // Each calls its hook on every started, enabled component that overrides it, in
+    // creation order. One disabled or destroyed before its turn is skipped; one made
+    // during the phase waits for the next frame.
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
@@ -128,7 +137,7 @@ class World {
     // Carries out the Destroy calls of the frame, and those their hooks make.
     static void ProcessDestroys();
 
-    // --- hooks for GameObject, Component and Transform ---
+    // --- for GameObject, Component and Transform only ---
     static void OnComponentAdded(Component& component);
     // The object's active flag or its parent changed: refresh the cached activity of
     // its tree and run the OnEnable / OnDisable that are due.

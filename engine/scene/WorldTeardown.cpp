@@ -204,7 +204,8 @@ void World::TearDownScenes(std::initializer_list<Scene*> scenes) {
         for (Scene* scene : scenes) {
             for (std::size_t i = 0; i < scene->objects_.size(); ++i) {
                 GameObject* go = scene->objects_[i].get();
-                if (go && go->IsAlive() && !go->transform_.Parent()) {
+                const Transform* parent = go ? go->transform_.Parent() : nullptr;
+                if (go && go->IsAlive() && (!parent || !parent->gameObject().IsAlive())) {
                     DestroyTreeNow(*go);
                     anyAlive = true;
                 }

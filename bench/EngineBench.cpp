@@ -1,6 +1,9 @@
 // Cost of the frame loop itself: a frame over a field-sized scene of idle components
 // (by count and by depth of ancestors), the churn of creating and destroying objects
 // with what it allocates, the scene queries and a cached settings asset.
+//
+// Allocations are calls of the global operator new. In optimised builds components come
+// from the engine's component pool, whose 64 KB chunks count only when one is carved.
 
 #include <benchmark/benchmark.h>
 

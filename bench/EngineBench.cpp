@@ -1,42 +1,133 @@
-// Cost of the frame loop itself: a frame over a field-sized scene of idle components,
-// and the churn of creating and destroying objects.
+// Cost of the frame loop itself: a frame over a field-sized scene of idle components
+// (by count and by depth of ancestors), the churn of creating and destroying objects
+// with what it allocates, the scene queries and a cached settings asset.
+//
+// Allocations are calls of the global operator new. In optimised builds components come
+// from the engine's component pool, whose 64 KB chunks count only when one is carved.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/AllocationCounter.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace {
 
+constexpr double kFrame = 1.0 / 60.0;
+
 struct Idle : engine::Component {
     int ticks = 0;
     void Update() override { ++ticks; }
 };
+struct NeverAdded : engine::Component {};
+
+// Reports a total as a per-item figure ("per_component 9.1n" reads as 9.1 ns).
+benchmark::Counter PerItem(double items) {
+    return benchmark::Counter(
+        items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// `count` idle components, each on its own object, under a chain of `depth` ancestors.
+engine::Transform& BuildField(int count, int depth) {
+    engine::Transform* parent = &engine::GameObject::Create("Field").transform();
+    for (int i = 1; i < depth; ++i)
+        parent = &engine::GameObject::Create("Level", parent).transform();
+    for (int i = 0; i < count; ++i)
+        engine::GameObject::Create("Block", parent).AddComponent<Idle>();
+    return *parent;
+}
 
 void BM_FrameOverIdleComponents(benchmark::State& state) {
     engine::Engine engine(std::make_unique<engine::ManualClock>());
-    auto& root = engine::GameObject::Create("Field");
-    for (int i = 0; i < state.range(0); ++i)
-        engine::GameObject::Create("Block", &root.transform()).AddComponent<Idle>();
-    engine.RunFrames(1, 1.0 / 60.0);
+    const auto count = static_cast<int>(state.range(0));
+    BuildField(count, 1);
+    engine.RunFrames(1, kFrame);
     for (auto _ : state)
-        engine.RunFrames(1, 1.0 / 60.0);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+        engine.RunFrames(1, kFrame);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["per_component"] = PerItem(count);
 }
-BENCHMARK(BM_FrameOverIdleComponents)->Arg(100)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_FrameOverIdleComponents)->Arg(100)->Arg(1000)->Arg(5000)->Arg(50000);
 
+// 5,000 components at increasing depth: the cost an ancestor adds to every component.
+void BM_FrameByAncestorDepth(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    constexpr int kCount = 5000;
+    BuildField(kCount, static_cast<int>(state.range(0)));
+    engine.RunFrames(1, kFrame);
+    for (auto _ : state)
+        engine.RunFrames(1, kFrame);
+    state.counters["per_component"] = PerItem(kCount);
+}
+BENCHMARK(BM_FrameByAncestorDepth)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
+
+// An object with one component, created and destroyed at the end of the frame.
 void BM_CreateAndDestroyObjects(benchmark::State& state) {
     engine::Engine engine(std::make_unique<engine::ManualClock>());
+    constexpr int kPerFrame = 100;
+    std::uint64_t createAllocs = 0;
+    std::uint64_t destroyAllocs = 0;
+    std::int64_t held = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i)
-            engine::World::Destroy(&engine::GameObject::Create("Coin"));
-        engine.RunFrames(1, 1.0 / 60.0);
+        bench::AllocationScope create;
+        for (int i = 0; i < kPerFrame; ++i)
+            engine::World::Destroy(
+                &engine::GameObject::Create("Coin").AddComponent<Idle>().gameObject());
+        createAllocs += create.Allocations();
+        held += create.Held();
+        bench::AllocationScope destroy;
+        engine.RunFrames(1, kFrame);
+        destroyAllocs += destroy.Allocations();
     }
-    state.SetItemsProcessed(state.iterations() * 100);
+    const double objects = static_cast<double>(state.iterations()) * kPerFrame;
+    state.SetItemsProcessed(state.iterations() * kPerFrame);
+    state.counters["allocs_create"] = static_cast<double>(createAllocs) / objects;
+    state.counters["allocs_destroy"] = static_cast<double>(destroyAllocs) / objects;
+    state.counters["blocks_held"] = static_cast<double>(held) / objects;
 }
 BENCHMARK(BM_CreateAndDestroyObjects);
+
+// A search that visits every object and finds nothing.
+void BM_FindObjectOfTypeMissing(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    const auto count = static_cast<int>(state.range(0));
+    BuildField(count, 1);
+    engine.RunFrames(1, kFrame);
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        benchmark::DoNotOptimize(engine::World::FindObjectOfType<NeverAdded>(true));
+        allocs += scope.Allocations();
+    }
+    state.counters["allocs_per_call"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["per_object"] = PerItem(count);
+}
+BENCHMARK(BM_FindObjectOfTypeMissing)->Arg(1000);
+
+struct Tuning {
+    int speed = 0;
+};
+void ReadFields(const engine::AssetReader& reader, Tuning& out) {
+    reader.Field("speed", out.speed);
+}
+
+// A settings asset that is already cached, looked up by name as managers do each time.
+void BM_CachedSettingsLoad(benchmark::State& state) {
+    engine::Resources::Provide("BenchTuning", Tuning{3});
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        benchmark::DoNotOptimize(&engine::Resources::Load<Tuning>("BenchTuning"));
+        allocs += scope.Allocations();
+    }
+    state.counters["allocs_per_load"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CachedSettingsLoad);
 
 }  // namespace

@@ -38,6 +38,7 @@ class Resources {
   public:
     static std::filesystem::path SettingsFile(std::string_view name);
 
+    // Any thread; a cached asset is found without touching the file system.
     template <AssetRecord T>
     static const T& Load(std::string_view name);
 
@@ -59,9 +60,10 @@ class Resources {
 
 template <AssetRecord T>
 const T& Resources::Load(std::string_view name) {
-    const auto file = SettingsFile(name);
-    const void* asset = Find(name, typeid(T), [&file]() -> std::shared_ptr<const void> {
-        return std::make_shared<const T>(ReadAssetFile<T>(file));
+    // The path (which may read /proc/self/exe and stat a folder) is built only on a
+    // miss: a cached asset costs one map lookup.
+    const void* asset = Find(name, typeid(T), [name]() -> std::shared_ptr<const void> {
+        return std::make_shared<const T>(ReadAssetFile<T>(SettingsFile(name)));
     });
     return *static_cast<const T*>(asset);
 }

@@ -95,6 +95,7 @@ void Engine::SweepRemovedHooks() {
 void Engine::Tick(double realSeconds) {
     if (quit_)
         return;
+    World::FrameScope frame;
     Pointer::BeginFrame(Time::FrameCount() + 1, clock_->Now());
     RunHooks(FramePhase::Input);
     int fixedSteps = Time::BeginFrame(realSeconds, clock_->Now());

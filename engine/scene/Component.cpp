@@ -1,9 +1,20 @@
 #include "engine/scene/Component.h"
 
+#include "engine/scene/ComponentPool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+Component::Component() = default;
+
+void* Component::operator new(std::size_t size) {
+    return detail::AllocateComponent(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    detail::FreeComponent(block, size);
+}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -11,6 +22,10 @@ Transform& Component::transform() const {
 
 const std::string& Component::Name() const {
     return owner_->Name();
+}
+
+void Component::SetName(std::string name) {
+    owner_->SetName(std::move(name));
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -1,6 +1,19 @@
 #pragma once
 // A behaviour attached to a GameObject. The engine calls the hooks at fixed moments of
 // the frame (see Engine.h for the order); all of them default to doing nothing.
+//
+// A component is made only by GameObject::AddComponent<T>() and freed only by the World
+// (constructing one any other way throws std::logic_error). Its hooks run in this
+// order: Awake once, when its object is first active; OnEnable each time it becomes
+// enabled and active in the hierarchy; Start once, before its first Update; the phase
+// hooks while started and enabled; OnDisable when it stops being enabled and active;
+// OnDestroy once, when it is destroyed, if it was awoken. Any hook may create, destroy
+// (see World.h), activate or re-parent anything.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
 
 #include "engine/scene/Collision.h"
 #include "engine/scene/Object.h"
@@ -10,17 +23,44 @@ namespace engine {
 class GameObject;
 class Transform;
 
+namespace detail {
+// The frame-phase hooks, as bits: a phase skips the components that do not override
+// its hook without touching them.
+enum PhaseHook : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kApplicationPauseHook = 8,
+    kAllPhaseHooks = 15,
+};
+template <class T>
+constexpr std::uint8_t PhaseHooksOf();
+}  // namespace detail
+
 class Component : public Object {
   public:
-    Component() : Object("") {}
+    Component();
+
+    // Components come from a pool that keeps them close together (ComponentPool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    // A component carries its object's name.
-    const std::string& Name() const;
+    // The object's name: a component has none of its own.
+    const std::string& Name() const override;
+    void SetName(std::string name) override;
 
     bool Enabled() const { return enabled_; }
+    // May be called from any hook; OnEnable / OnDisable run at once when due.
     void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
 
@@ -47,11 +87,50 @@ class Component : public Object {
 
   private:
     GameObject* owner_ = nullptr;
-    std::size_t registryIndex_ = 0;
+    std::uint32_t registryIndex_ = 0;
+    std::uint8_t phaseHooks_ = detail::kAllPhaseHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnableCalled_ = false;
     bool started_ = false;
+    bool onDestroyCalled_ = false;
 };
+
+namespace detail {
+// Seen from a class derived from T, a hook T inherits unchanged from Component has the
+// type `void (Component::*)()`; an override (even a protected one) has another. A hook
+// that cannot be seen (private, or T final) counts as overridden.
+template <class T>
+struct HookProbe : T {
+    static constexpr std::uint8_t Mask() {
+        using Plain = void (Component::*)();
+        using Pause = void (Component::*)(bool);
+        std::uint8_t mask = kAllPhaseHooks;
+        if constexpr (requires {
+                          requires std::is_same_v<decltype(&HookProbe::FixedUpdate), Plain>;
+                      })
+            mask &= static_cast<std::uint8_t>(~kFixedUpdateHook);
+        if constexpr (requires { requires std::is_same_v<decltype(&HookProbe::Update), Plain>; })
+            mask &= static_cast<std::uint8_t>(~kUpdateHook);
+        if constexpr (requires {
+                          requires std::is_same_v<decltype(&HookProbe::LateUpdate), Plain>;
+                      })
+            mask &= static_cast<std::uint8_t>(~kLateUpdateHook);
+        if constexpr (requires {
+                          requires std::is_same_v<decltype(&HookProbe::OnApplicationPause), Pause>;
+                      })
+            mask &= static_cast<std::uint8_t>(~kApplicationPauseHook);
+        return mask;
+    }
+};
+
+template <class T>
+constexpr std::uint8_t PhaseHooksOf() {
+    if constexpr (std::is_final_v<T>)
+        return kAllPhaseHooks;
+    else
+        return HookProbe<T>::Mask();
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -12,33 +12,25 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::CreateObject(std::move(name), parent);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->gameObject().activeSelf_)
-            return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
-    bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    World::OnActiveInHierarchyMayHaveChanged(*this, wasActive);
+    World::OnActivityChanged(*this);
 }
 
 void GameObject::DontDestroyOnLoad() {
-    GameObject& root = transform_.Root().gameObject();
-    World::MoveToSurvivors(root);
+    World::MoveToSurvivors(transform_.Root().gameObject());
 }
 
 bool GameObject::SurvivesSceneLoad() const {
     return scene_ == &World::SurvivorScene();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phaseHooks) {
     Component& c = *component;
     c.owner_ = this;
+    c.phaseHooks_ = phaseHooks;
     components_.push_back(std::move(component));
     World::OnComponentAdded(c);
 }

@@ -151,6 +151,12 @@ void SceneManager::Activate(AsyncOperation& operation) {
 }
 
 void SceneManager::LoadSceneImmediately(const std::string& name) {
+    // Inside a frame the phases, the scheduler and the tween runner are walking what a
+    // replacement would tear down under them.
+    if (World::InFrame() || World::InHookOrBuild())
+        throw std::logic_error("LoadSceneImmediately(\"" + name +
+                               "\") was called inside a frame or a hook; use LoadSceneAsync, "
+                               "which activates the scene at the end of the frame");
     if (!SceneRegistry::Has(name))
         throw std::invalid_argument("Scene \"" + name + "\" is not registered");
     AsyncOperation operation;

@@ -68,7 +68,8 @@ class SceneManager {
 
     // Engine phase at the end of a frame.
     static void ProcessLoads();
-    // Builds a scene at once, without a frame of loading (engine start and tests).
+    // Builds a scene at once, without a frame of loading (engine start and tests). Only
+    // outside a frame and outside hooks: anywhere else it throws std::logic_error.
     static void LoadSceneImmediately(const std::string& name);
     static void Reset();
 

@@ -101,10 +101,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     if (parent && parent->IsChildOf(*this))
         return;
+    if (!World::MayReparent(owner_, parent ? &parent->owner_ : nullptr))
+        return;
     Vec3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vec3 worldScale = LossyScale();
-    bool wasActive = owner_.ActiveInHierarchy();
 
     DetachFromParent();
     parent_ = parent;
@@ -117,7 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
     }
-    World::OnActiveInHierarchyMayHaveChanged(owner_, wasActive);
+    World::OnActivityChanged(owner_);
 }
 
 }  // namespace engine

@@ -57,7 +57,9 @@ class Transform {
     void SetAsLastSibling();
     void SetAsFirstSibling();
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.
-    // Parenting to a descendant of itself is refused.
+    // Any time, from any hook. Refused (nothing changes) when parenting to a descendant
+    // of itself, or when this object or the new parent is dead. Moved under a dying
+    // object it dies with that tree; moved out of a dying tree it is rescued (World.h).
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
   private:

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
+#include "engine/tasks/Tasks.h"
+#include "engine/tween/Tweens.h"
+#include "tests/engine/scene/Hooked.h"
 #include "tests/engine/scene/Recorder.h"
 #include "tests/support/SceneFixture.h"
 
@@ -88,6 +93,63 @@ TEST_F(SceneLoadTest, LoadsQueueInOrder) {
     Step(2);
     EXPECT_TRUE(second->IsDone());
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Boot");
+}
+
+// Pins the use-after-free of LoadSceneImmediately from a coroutine or an Update (the
+// registry RunPhase indexes shrank under it): inside a frame it refuses, clearly, and
+// changes nothing.
+TEST_F(SceneLoadTest, LoadSceneImmediatelyRefusesInsideAFrame) {
+    // Each context tries once; the refusal names the way out.
+    std::map<std::string, std::string> refusals;
+    auto tryLoad = [&refusals](const std::string& where) {
+        if (refusals.count(where))
+            return;
+        try {
+            SceneManager::LoadSceneImmediately("BlockScene");
+            refusals[where] = "loaded";
+        } catch (const std::logic_error& e) {
+            refusals[where] = e.what();
+        }
+    };
+    SceneRegistry::Register("Nested", [&tryLoad] { tryLoad("scene builder"); });
+    engine().Boot("Boot");
+    engine().AddPhaseHook(FramePhase::Render, [&] { tryLoad("render hook"); });
+    Journal hooks;
+    auto& probe = GameObject::Create("probe").AddComponent<Hooked>(hooks, "probe");
+    probe.onUpdate = [&] { tryLoad("Update"); };
+    probe.onDestroy = [&] { tryLoad("OnDestroy"); };
+    auto reloadFromTask = [](decltype(tryLoad)& load) -> Task<> {
+        co_await NextFrame();
+        load("task");
+    };
+    reloadFromTask(tryLoad).Forget();
+    float value = 0;
+    To<float>(
+        probe, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 10.0f)
+        .OnUpdate([&] { tryLoad("tween"); });
+    auto listener = SceneManager::AddActiveSceneChanged(
+        [&](const SceneInfo&, const SceneInfo&) { tryLoad("scene-changed listener"); });
+
+    Step(2);
+    World::Destroy(&probe.gameObject());
+    SceneManager::LoadSceneAsync("Nested");
+    Step(2);
+
+    std::vector<std::string> contexts;
+    for (const auto& [where, what] : refusals) {
+        contexts.push_back(where);
+        EXPECT_THAT(what, ::testing::HasSubstr("use LoadSceneAsync")) << where;
+    }
+    EXPECT_THAT(contexts, ::testing::UnorderedElementsAre("render hook", "Update", "task", "tween",
+                                                          "OnDestroy", "scene builder",
+                                                          "scene-changed listener"));
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Nested");
+
+    SceneManager::RemoveActiveSceneChanged(listener);
+    SceneManager::LoadSceneImmediately("BlockScene");  // outside a frame it loads
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "BlockScene");
 }
 
 }  // namespace

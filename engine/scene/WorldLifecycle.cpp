@@ -1,0 +1,185 @@
+// Waking and sleeping components, the cached activity of objects, and the frame phases.
+
+#include "engine/scene/World.h"
+#include "engine/scene/WorldState.h"
+
+namespace engine {
+
+using detail::State;
+
+bool World::InDyingTree(const GameObject& object) {
+    if (!object.IsAlive() || object.scene_->tearingDown_)
+        return true;
+    for (const Transform* t = &object.transform_; t; t = t->Parent())
+        if (t->gameObject().IsDying())
+            return true;
+    return false;
+}
+
+void World::UpdateRunnable(Component& c) {
+    auto& s = State();
+    if (s.components[c.registryIndex_] == &c)
+        s.phases[c.registryIndex_] =
+            c.started_ && c.onEnableCalled_ && c.IsAlive() ? c.phaseHooks_ : 0;
+}
+
+// Awake once, then OnEnable, for a component whose object is active. Nothing for one
+// that is dying or belongs to a dying tree: it will never get an Update either.
+void World::Wake(Component& c) {
+    auto& s = State();
+    const GameObject& owner = *c.owner_;
+    auto mayRun = [&c, &owner] {
+        return c.IsAlive() && !c.IsDying() && owner.activeInHierarchy_ && !InDyingTree(owner);
+    };
+    if (!mayRun())
+        return;
+    if (s.suspendDepth > 0) {
+        s.awaitingAwake.emplace_back(&c);
+        return;
+    }
+    detail::HookScope hooks;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.onEnableCalled_ && mayRun()) {
+        c.onEnableCalled_ = true;
+        if (!c.started_)
+            s.pendingStart.emplace_back(&c);
+        UpdateRunnable(c);
+        c.OnEnable();
+    }
+}
+
+void World::Sleep(Component& c) {
+    if (!c.onEnableCalled_)
+        return;
+    c.onEnableCalled_ = false;
+    UpdateRunnable(c);
+    detail::HookScope hooks;
+    c.OnDisable();
+}
+
+void World::OnComponentAdded(Component& c) {
+    auto& s = State();
+    c.owned_ = true;
+    c.registryIndex_ = static_cast<std::uint32_t>(s.components.size());
+    s.components.push_back(&c);
+    s.phases.push_back(0);
+    ++s.structureVersion;
+    if (!c.owner_->IsAlive()) {
+        KillComponent(c);
+        return;
+    }
+    Wake(c);
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (c.enabled_)
+        Wake(c);
+    else
+        Sleep(c);
+}
+
+// Sets the cached flag of root and of the descendants whose flag follows it, and lists
+// those that changed, parents first.
+void World::CollectActivityChanges(GameObject& root, std::vector<GameObject*>& changed) {
+    const Transform* parent = root.transform_.Parent();
+    const bool active = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == root.activeInHierarchy_)
+        return;
+    root.activeInHierarchy_ = active;
+    changed.push_back(&root);
+    for (Transform* child : root.transform_.Children())
+        CollectActivityChanges(child->gameObject(), changed);
+}
+
+void World::OnActivityChanged(GameObject& object) {
+    auto& s = State();
+    detail::Scratch changed(s.objectLists);
+    CollectActivityChanges(object, *changed);
+    if (changed->empty())
+        return;
+    // Every flag is right before the first hook runs; each hook then sees the current
+    // state, whatever an earlier hook changed.
+    detail::HookScope hooks;
+    for (GameObject* node : *changed) {
+        for (std::size_t i = 0; i < node->components_.size(); ++i) {
+            Component& c = *node->components_[i];
+            if (node->activeInHierarchy_)
+                Wake(c);
+            else
+                Sleep(c);
+        }
+    }
+}
+
+void World::SuspendAwakening() {
+    State().suspendDepth++;
+}
+
+void World::ResumeAwakening() {
+    auto& s = State();
+    if (s.suspendDepth == 0 || --s.suspendDepth > 0)
+        return;
+    std::vector<Ref<Component>> waiting;
+    waiting.swap(s.awaitingAwake);
+    {
+        detail::HookScope hooks;
+        for (const Ref<Component>& ref : waiting)
+            if (Component* c = ref.Get())
+                Wake(*c);
+    }
+    waiting.clear();
+    if (s.awaitingAwake.empty())
+        s.awaitingAwake.swap(waiting);
+}
+
+// --- frame phases ---
+
+void World::RunStarts() {
+    auto& s = State();
+    if (s.pendingStart.empty())
+        return;
+    detail::HookScope hooks;
+    // Components enabled by these Starts wait for the next frame.
+    const std::size_t count = s.pendingStart.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = s.pendingStart[i].Get();
+        if (!c || c->started_ || !c->onEnableCalled_)
+            continue;
+        c->started_ = true;
+        UpdateRunnable(*c);
+        c->Start();
+    }
+    s.pendingStart.erase(s.pendingStart.begin(),
+                         s.pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+template <class Hook>
+void World::RunPhase(std::uint8_t phase, Hook hook) {
+    auto& s = State();
+    detail::HookScope hooks;
+    // Entries are only appended or emptied until the next safe point, so indices hold;
+    // components added during the phase are not visited: they have not started.
+    const std::size_t count = s.components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (s.phases[i] & phase)
+            hook(*s.components[i]);
+}
+
+void World::RunFixedUpdates() {
+    RunPhase(detail::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdates() {
+    RunPhase(detail::kUpdateHook, [](Component& c) { c.Update(); });
+}
+void World::RunLateUpdates() {
+    RunPhase(detail::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+}
+void World::RunApplicationPause(bool paused) {
+    RunPhase(detail::kApplicationPauseHook,
+             [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The World's data, shared by the files that implement it (World*.cpp). Nothing else
+// includes this.
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::detail {
+
+// Reusable lists for walks that may nest (a hook destroying something inside a
+// teardown): each walk takes its own, and gives it back cleared but with its capacity.
+template <class T>
+class ScratchPool {
+  public:
+    std::vector<T>& Take() {
+        if (free_.empty())
+            return *owned_.emplace_back(std::make_unique<std::vector<T>>());
+        std::vector<T>* list = free_.back();
+        free_.pop_back();
+        return *list;
+    }
+    void Give(std::vector<T>& list) {
+        list.clear();
+        free_.push_back(&list);
+    }
+
+  private:
+    std::vector<std::unique_ptr<std::vector<T>>> owned_;
+    std::vector<std::vector<T>*> free_;
+};
+
+template <class T>
+class Scratch {
+  public:
+    explicit Scratch(ScratchPool<T>& pool) : pool_(pool), list_(pool.Take()) {}
+    ~Scratch() { pool_.Give(list_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+  private:
+    ScratchPool<T>& pool_;
+    std::vector<T>& list_;
+};
+
+struct WorldState {
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
+    std::unique_ptr<Scene> survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+
+    // Every component in creation order, as two parallel lists. `phases` holds the
+    // phase hooks a component overrides while it is started and enabled, none
+    // otherwise: a phase scans it and reads a component only to call it. Entries of
+    // destroyed components are null until compacted at a safe point.
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> phases;
+    std::uint32_t emptyEntries = 0;
+
+    // Counts creations and re-parentings, so that a teardown knows whether its own
+    // callbacks added to the tree it is killing.
+    std::uint64_t structureVersion = 0;
+
+    // Enabled since the last RunStarts and not started yet.
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<Ref<Component>> awaitingAwake;
+    int suspendDepth = 0;
+    // Component hooks or destroy callbacks are running (possibly nested).
+    int hookDepth = 0;
+    // Inside Engine::Tick.
+    int frameDepth = 0;
+
+    // Dead but not yet freed: memory goes only at a safe point (see World.h).
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<GameObject*> holdersOfDeadComponents;
+    std::vector<std::unique_ptr<Scene>> retiredScenes;
+
+    ScratchPool<GameObject*> objectLists;
+    ScratchPool<Component*> componentLists;
+};
+
+// Never destroyed: nothing is freed behind the World's back at exit either.
+WorldState& State();
+
+// Counts a stretch of component hooks or destroy callbacks, however it is left.
+class HookScope {
+  public:
+    HookScope() { ++State().hookDepth; }
+    ~HookScope() { --State().hookDepth; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+};
+
+}  // namespace engine::detail

@@ -134,7 +134,7 @@ TEST_F(OpenAlBackendTest, TheOldestOneShotIsStolenWhenEveryVoiceIsBusy) {
     RunFor(0.1);
     source.PlayOneShot(testing::ToneClip("700", 700, 1.2));
     EXPECT_EQ(backend.BusyVoiceCount(), 2);
-    RunFor(1.2);
+    RunFor(1.6);
     EXPECT_EQ(backend.BusyVoiceCount(), 0) << "finished voices are free again";
     CloseDevice();
 

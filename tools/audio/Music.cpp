@@ -160,7 +160,7 @@ struct Composer {
                                                    : Wave::Triangle;
             t.harmonics = driving ? 10 : 6;
             t.brightness = 0.4;
-            t.gain = driving ? 0.16f : 0.3f;
+            t.gain = driving ? 0.14f : 0.24f;
             t.attack = 0.008;
             t.decay = driving ? 0.12 : 0.3;
             AddTone(bass, StepTime(bar, step), driving ? beat / 2 : beat * 1.5, t);
@@ -304,7 +304,7 @@ struct Composer {
             const bool kick =
                 style.drums >= 3 ? step % 4 == 0 : style.drums == 2 && (step == 0 || step == 10);
             if (kick)
-                AddKick(drums, at, 0.55f);
+                AddKick(drums, at, 0.45f);
         }
         if (style.drums == 1)
             AddHat(drums, StepTime(bar, 14), 0.05f, true, seed + 99);

@@ -22,14 +22,22 @@ namespace {
 // Clips are independent, so they render side by side (the music takes the longest).
 void RenderAll(const std::vector<tools::sound::ClipOrder>& clips,
                const std::filesystem::path& folder) {
+    // The music takes longest: start it first, so no thread is left with it at the end.
+    std::vector<std::size_t> order(clips.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&clips](std::size_t i) {
+        return clips[i].kind == tools::sound::ClipKind::Music;
+    });
     std::atomic<std::size_t> next{0};
     std::mutex failureMutex;
     std::exception_ptr failure;
     auto work = [&] {
-        for (std::size_t i = next++; i < clips.size(); i = next++) {
+        for (std::size_t n = next++; n < order.size(); n = next++) {
+            const auto& wanted = clips[order[n]];
             try {
-                const auto clip = tools::sound::RenderClip(clips[i]);
-                engine::WriteWavFile(folder / (clips[i].name + ".wav"), clip.samples,
+                const auto clip = tools::sound::RenderClip(wanted);
+                engine::WriteWavFile(folder / (wanted.name + ".wav"), clip.samples,
                                      tools::sound::kRate, clip.channels);
             } catch (...) {
                 std::lock_guard lock(failureMutex);

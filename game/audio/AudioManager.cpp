@@ -75,13 +75,16 @@ engine::AudioSource* AudioManager::RentChannel() {
 }
 
 void AudioManager::BuildPitchBank() {
-    for (int i = 0; i < constPitchDivideCount; ++i) {
+    // The spread needs two channels; fewer asked for still gets one, at pitch 1, so the
+    // sounds that go through the bank are never lost to a setting.
+    const int count = std::max(1, constPitchDivideCount);
+    for (int i = 0; i < count; ++i) {
         engine::AudioSource* channel = RentChannel();
         if (!channel)
             continue;
         channel->gameObject().SetName("constPitchChannel_" + std::to_string(i));
         channel->SetOutputAudioMixerGroup(defaultGroup);
-        channel->SetPitch(BankPitch(i, constPitchDivideCount, constPitchScale));
+        channel->SetPitch(BankPitch(i, count, constPitchScale));
         _pitchChannels.emplace_back(channel);
     }
 }

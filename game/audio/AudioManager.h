@@ -13,8 +13,7 @@
 // one when the scene sets none) and are not handed back. No call raises an error: an
 // absent clip or a volume of 0 or less is ignored. A per-scene singleton; main thread.
 //
-// A bank of one channel (constPitchDivideCount 1) plays at pitch 1; 0 or less builds
-// no bank.
+// constPitchDivideCount of 1 or less builds a bank of one channel at pitch 1.
 
 #include <cstdint>
 #include <optional>

@@ -264,7 +264,7 @@ TEST_F(AudioManagerTest, TheBankSpreadsItsPitchesEvenly) {
     }
 }
 
-TEST_F(AudioManagerTest, BanksOfTwoOneAndNoChannels) {
+TEST_F(AudioManagerTest, BanksOfTwoThreeOneAndFewerChannels) {
     const struct {
         int count;
         float scale;
@@ -272,8 +272,8 @@ TEST_F(AudioManagerTest, BanksOfTwoOneAndNoChannels) {
     } cases[] = {{2, 0.5f, {0.75f, 1.25f}},
                  {3, 1.0f, {0.5f, 1.0f, 1.5f}},
                  {1, 0.5f, {1.0f}},
-                 {0, 0.5f, {}},
-                 {-3, 0.5f, {}}};
+                 {0, 0.5f, {1.0f}},
+                 {-3, 0.5f, {1.0f}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         AudioManager& audio = Build([&c](AudioManager& m) {
@@ -284,16 +284,22 @@ TEST_F(AudioManagerTest, BanksOfTwoOneAndNoChannels) {
         for (const auto& channel : audio.PitchChannels())
             pitches.push_back(channel->Pitch());
         EXPECT_THAT(pitches, ::testing::Pointwise(::testing::FloatEq(), c.pitches));
-
         sound().Clear();
-        engine::Haptics::BackendAs<engine::RecordingHapticBackend>()->Clear();
-        Step(3);
-        audio.PlayRandomConstPitch(tone, 0.0f, 1.0f, HapticType::Selection);
-        EXPECT_EQ(Shots().size(), c.pitches.empty() ? 0u : 1u);
-        EXPECT_EQ(haptics().size(), 1u) << "the haptic fires with or without a bank";
+        audio.PlayRandomConstPitch(tone, 0.0f, 1.0f, HapticType::None);
+        EXPECT_EQ(Shots().size(), 1u) << "the bank always has a channel to play on";
         engine::Destroy(&audio.gameObject());
         Step();
     }
+}
+
+TEST_F(AudioManagerTest, WithTheBankGoneTheSoundIsSkippedButTheHapticFires) {
+    AudioManager& audio = Build();
+    for (const auto& channel : audio.PitchChannels())
+        engine::Destroy(&channel->gameObject());
+    Step();
+    audio.PlayRandomConstPitch(tone, 0.0f, 1.0f, HapticType::Selection);
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_EQ(haptics().size(), 1u);
 }
 
 TEST_F(AudioManagerTest, TheRandomPickReachesEveryChannelOfTheBank) {

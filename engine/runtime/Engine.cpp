@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -26,6 +28,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     Pointer::Reset();
     Screen::Reset();
     World::Reset();
+    Physics::Reset();
+    CameraSystem::Reset();
     TweenRunner::KillAll();
     TaskScheduler::Shutdown();
 }
@@ -62,6 +66,7 @@ void Engine::Tick(double realSeconds) {
     for (int i = 0; i < fixedSteps; ++i) {
         Time::BeginFixedStep();
         World::RunFixedUpdates();
+        Physics::Simulate(Time::FixedDeltaTime());
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
@@ -70,6 +75,7 @@ void Engine::Tick(double realSeconds) {
     TaskScheduler::Tick();
     TweenRunner::Tick();
     World::RunLateUpdates();
+    CameraSystem::Update();
     RunHooks(FramePhase::Camera);
     RunHooks(FramePhase::Render);
     World::ProcessDestroys();
@@ -104,6 +110,7 @@ void Engine::Quit() {
     }
     // Scenes first: their destruction cancels the waits and tweens bound to them.
     World::Reset();
+    Physics::Reset();
     TweenRunner::KillAll();
     TaskScheduler::Shutdown();
     SceneManager::Reset();

@@ -1,0 +1,28 @@
+#pragma once
+// A collider shaped by a triangle mesh: the convex hull of the mesh's vertices as seen
+// in the play plane (their x and y after the object's transform). The mesh is shared,
+// not copied: setting a mesh, setting the same mesh again, or rewriting the mesh in
+// place (its version changes) all take effect before the next step or query.
+// A missing mesh, or one without area in the plane, gives no shape (logged once).
+
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class MeshCollider final : public Collider {
+  public:
+    const MeshPtr& SharedMesh() const { return mesh_; }
+    void SetSharedMesh(MeshPtr mesh);
+
+    LocalOutline Outline() const override;
+    const char* KindName() const override { return "MeshCollider"; }
+
+  protected:
+    std::uint64_t OutlineVersion() const override;
+
+  private:
+    MeshPtr mesh_;
+};
+
+}  // namespace engine

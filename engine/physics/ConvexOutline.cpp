@@ -121,9 +121,11 @@ std::string WhyNoOutline(std::span<const Vec2> points) {
     std::vector<Vec2> distinct = SortedDistinct(points);
     if (distinct.size() < 3)
         return "fewer than three distinct points";
-    if (ConvexHull(points).size() < 3)
-        return "all points lie in a line";
-    return "";
+    if (ConvexHull(points).size() >= 3)
+        return "";
+    bool inLine = std::all_of(distinct.begin(), distinct.end(),
+                              [&](Vec2 p) { return Cross(distinct[0], distinct[1], p) == 0; });
+    return inLine ? "all points lie in a line" : "the points enclose almost no area";
 }
 
 }  // namespace engine

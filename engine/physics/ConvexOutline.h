@@ -30,8 +30,8 @@ float TwiceSignedArea(std::span<const Vec2> polygon);
 // left out. maxVertices must be 3 or more.
 std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int maxVertices);
 
-// Why points make no outline, for the log: "fewer than three distinct points" or
-// "all points lie in a line". Empty when they do make one.
+// Why points make no outline, for the log: "fewer than three distinct points", "all
+// points lie in a line", ... Empty when they do make one.
 std::string WhyNoOutline(std::span<const Vec2> points);
 
 }  // namespace engine

@@ -47,22 +47,18 @@ void PhysicsWorld::SyncRigidbody(BodyRecord& record) {
         return;
     std::size_t chain = 0;
     Pose pose = WorldPoseOf(*record.transform, chain);
-    if (!record.body) {
-        if (!Usable(pose))
-            return ReportBadPose(record.reportedBadPose, *record.transform, pose);
-        CreateBody(record, b2_dynamicBody, pose);
-        ApplyBodySettings(record);
-        return;
-    }
-    if (pose == record.pose)
-        return;
     if (!Usable(pose))
         return ReportBadPose(record.reportedBadPose, *record.transform, pose);
-    Teleport(record, pose);
+    record.reportedBadPose = false;
+    if (!record.body) {
+        CreateBody(record, b2_dynamicBody, pose);
+        ApplyBodySettings(record);
+    } else if (!(pose == record.pose)) {
+        Teleport(record, pose);
+    }
 }
 
 void PhysicsWorld::Teleport(BodyRecord& record, const Pose& pose) {
-    record.reportedBadPose = false;
     float angle = ZAngle(pose.rotation);
     b2Vec2 position(pose.position.x, pose.position.y);
     if (position != record.body->GetPosition() || angle != record.body->GetAngle())
@@ -75,8 +71,14 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record) {
     Transform& transform = record.collider->transform();
     std::size_t chain = 0;
     Pose pose = WorldPoseOf(transform, chain);
-    if (!Usable(pose))
-        return ReportBadPose(record.reportedBadPose, transform, pose);
+    if (!Usable(pose)) {
+        // A body's own transform is reported once, by the body.
+        bool bodysOwn =
+            record.body && record.body->rigidbody && record.body->transform == &transform;
+        if (!bodysOwn)
+            ReportBadPose(record.reportedBadPose, transform, pose);
+        return;
+    }
     record.reportedBadPose = false;
     bool moved = !(pose == record.pose);
     record.pose = pose;

@@ -76,18 +76,18 @@ Collision MakeCollision(const ContactEvent& event, const Collider& receiver, Col
     return collision;
 }
 
-void DeliverSide(const ContactEvent& event, Collider& receiver, const Ref<Collider>& other,
-                 bool receiverIsA) {
-    std::vector<Ref<Component>> receivers = ReceiversOf(receiver);
+void DeliverSide(const ContactEvent& event, const Ref<Collider>& receiver,
+                 const Ref<Collider>& other, bool receiverIsA) {
+    std::vector<Ref<Component>> receivers = ReceiversOf(*receiver);
     Collision collision;
     if (!event.trigger)
-        collision = MakeCollision(event, receiver, *other, receiverIsA);
+        collision = MakeCollision(event, *receiver, *other, receiverIsA);
     for (const Ref<Component>& ref : receivers) {
-        Component* component = ref.Get();
-        Collider* otherCollider = other.Get();
         // An earlier handler may have destroyed either side.
-        if (!otherCollider || !receiver.IsAlive())
+        Collider* otherCollider = other.Get();
+        if (!otherCollider || !receiver)
             return;
+        Component* component = ref.Get();
         if (!component || !component->IsActiveAndEnabled() || !Receives(component->gameObject()))
             continue;
         if (event.trigger) {
@@ -183,11 +183,11 @@ void ContactRecorder::Deliver(const ContactEvent& event) {
     bool aFirst = a->InstanceId() < b->InstanceId();
     for (int side = 0; side < 2; ++side) {
         bool receiverIsA = (side == 0) == aFirst;
-        Collider* receiver = (receiverIsA ? event.a : event.b).Get();
+        const Ref<Collider>& receiver = receiverIsA ? event.a : event.b;
         const Ref<Collider>& other = receiverIsA ? event.b : event.a;
         if (!receiver || !other)
             return;
-        DeliverSide(event, *receiver, other, receiverIsA);
+        DeliverSide(event, receiver, other, receiverIsA);
     }
 }
 

@@ -24,19 +24,22 @@ bool Finite(Vec3 v) {
 
 // A ray the queries can follow, with a unit direction; none (and a log line) otherwise.
 std::optional<Ray> Checked(const Ray& ray, float maxDistance, const char* query) {
-    std::string what = std::string("Physics.") + query + ": the ray from " + Describe(ray.origin) +
-                       " along " + Describe(ray.direction);
+    // Only a refused ray pays for its description.
+    auto what = [&] {
+        return std::string("Physics.") + query + ": the ray from " + Describe(ray.origin) +
+               " along " + Describe(ray.direction);
+    };
     if (!Finite(ray.origin)) {
-        Log::Warning(what + " starts at no finite point; it hits nothing");
+        Log::Warning(what() + " starts at no finite point; it hits nothing");
         return std::nullopt;
     }
     float length = ray.direction.Magnitude();
     if (!std::isfinite(length) || length < 1e-6f) {
-        Log::Warning(what + " has no direction; it hits nothing");
+        Log::Warning(what() + " has no direction; it hits nothing");
         return std::nullopt;
     }
     if (!(maxDistance > 0)) {
-        Log::Warning(what + " has length " + std::to_string(maxDistance) + "; it hits nothing");
+        Log::Warning(what() + " has length " + std::to_string(maxDistance) + "; it hits nothing");
         return std::nullopt;
     }
     return Ray{ray.origin, ray.direction / length};

@@ -29,7 +29,7 @@ void ReportBadPose(bool& reported, const Transform& transform, const Pose& pose)
 }
 
 int UsableLayer(ColliderRecord& record) {
-    int layer = record.collider->gameObject().Layer();
+    int layer = record.transform->gameObject().Layer();
     if (layer == record.rawLayer)
         return record.layer;
     record.rawLayer = layer;
@@ -68,7 +68,7 @@ void PhysicsWorld::Teleport(BodyRecord& record, const Pose& pose) {
 }
 
 void PhysicsWorld::SyncCollider(ColliderRecord& record) {
-    Transform& transform = record.collider->transform();
+    Transform& transform = *record.transform;
     std::size_t chain = 0;
     Pose pose = WorldPoseOf(transform, chain);
     if (!Usable(pose)) {
@@ -132,7 +132,7 @@ void PhysicsWorld::Attach(ColliderRecord& record) {
             return;
         DestroyFixtures(record);
         record.ownBody = std::make_unique<BodyRecord>();
-        record.ownBody->transform = &record.collider->transform();
+        record.ownBody->transform = record.transform;
         CreateBody(*record.ownBody, b2_staticBody, record.pose);
         record.body = record.ownBody.get();
     }
@@ -162,19 +162,6 @@ void PhysicsWorld::WriteBack(BodyRecord& record) {
     std::size_t chain = 0;
     record.pose = WorldPoseOf(transform, chain);
     record.angle = angle;
-}
-
-void PhysicsWorld::UpdatePlateRange() {
-    bool any = false;
-    for (const ColliderRecord* record : activeColliders_) {
-        if (record->fixtures.empty())
-            continue;
-        plateZMin_ = any ? std::min(plateZMin_, record->plateZ) : record->plateZ;
-        plateZMax_ = any ? std::max(plateZMax_, record->plateZ) : record->plateZ;
-        any = true;
-    }
-    if (!any)
-        plateZMin_ = plateZMax_ = 0;
 }
 
 }  // namespace engine::physics_detail

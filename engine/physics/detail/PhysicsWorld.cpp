@@ -142,6 +142,7 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
     if (!record) {
         auto owned = std::make_unique<ColliderRecord>();
         owned->collider = &collider;
+        owned->transform = &collider.transform();
         record = owned.get();
         colliders_.push_back(std::move(owned));
         collider.record_ = record;
@@ -233,12 +234,21 @@ void PhysicsWorld::Simulate(float seconds) {
 void PhysicsWorld::Sync() {
     for (const auto& record : rigidbodies_)
         SyncRigidbody(*record);
-    for (ColliderRecord* record : activeColliders_)
+    // Rays along z only look between the nearest and the farthest collider's z.
+    bool any = false;
+    for (ColliderRecord* record : activeColliders_) {
         SyncCollider(*record);
+        if (record->fixtures.empty())
+            continue;
+        plateZMin_ = any ? std::min(plateZMin_, record->plateZ) : record->plateZ;
+        plateZMax_ = any ? std::max(plateZMax_, record->plateZ) : record->plateZ;
+        any = true;
+    }
+    if (!any)
+        plateZMin_ = plateZMax_ = 0;
     for (const auto& record : rigidbodies_)
         if (record->massDirty)
             ApplyMass(*record);
-    UpdatePlateRange();
     syncedFrame_ = Time::FrameCount();
     syncedStep_ = stepCount_;
     dirty_ = false;

@@ -42,6 +42,7 @@ struct BodyRecord {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;       // the collider's, kept at hand
     BodyRecord* body = nullptr;           // the body its fixtures hang on
     std::unique_ptr<BodyRecord> ownBody;  // the body of a static collider
     std::vector<b2Fixture*> fixtures;
@@ -123,7 +124,6 @@ class PhysicsWorld {
     bool SyncOwnBody(ColliderRecord& record);
     void Teleport(BodyRecord& record, const Pose& pose);
     void WriteBack(BodyRecord& record);
-    void UpdatePlateRange();
 
     // --- Fixtures.cpp ---
     void CreateBody(BodyRecord& record, b2BodyType type, const Pose& pose);

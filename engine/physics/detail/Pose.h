@@ -20,10 +20,13 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// No turn at all (w is then 1 or -1, the same rotation).
+inline bool IsIdentity(const Quaternion& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0;
+}
+
 inline Vec3 Rotate(const Quaternion& q, Vec3 v) {
-    if (q.x == 0 && q.y == 0 && q.z == 0)
-        return v;
-    return q * v;
+    return IsIdentity(q) ? v : q * v;
 }
 
 // The transform's world pose in one walk up its parents; chain receives a hash of the
@@ -34,10 +37,14 @@ inline Pose WorldPoseOf(const Transform& transform, std::size_t& chain) {
     for (const Transform* parent = transform.Parent(); parent; parent = parent->Parent()) {
         hash = hash * 1000003u ^ reinterpret_cast<std::uintptr_t>(parent);
         Quaternion r = parent->LocalRotation();
-        pose.position =
-            Rotate(r, Vec3::Scale(pose.position, parent->LocalScale())) + parent->LocalPosition();
-        pose.rotation = r * pose.rotation;
-        pose.scale = Vec3::Scale(parent->LocalScale(), pose.scale);
+        Vec3 s = parent->LocalScale();
+        bool unscaled = s.x == 1 && s.y == 1 && s.z == 1;
+        pose.position = Rotate(r, unscaled ? pose.position : Vec3::Scale(pose.position, s)) +
+                        parent->LocalPosition();
+        if (!IsIdentity(r))
+            pose.rotation = r * pose.rotation;
+        if (!unscaled)
+            pose.scale = Vec3::Scale(s, pose.scale);
     }
     chain = hash;
     return pose;
@@ -58,7 +65,7 @@ inline bool Usable(const Pose& pose) {
 
 // The turn about z, in radians: where the rotation takes the x axis, seen in the plane.
 inline float ZAngle(const Quaternion& q) {
-    if (q.x == 0 && q.y == 0 && q.z == 0)
+    if (IsIdentity(q))
         return 0;
     Vec3 axis = q * Vec3{1, 0, 0};
     if (std::fabs(axis.x) < 1e-9f && std::fabs(axis.y) < 1e-9f)

@@ -132,7 +132,7 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
     }
     SortHits(hits);
     if (nearestOnly && hits.size() > 1)
-        hits.resize(1);
+        hits.erase(hits.begin() + 1, hits.end());
     return hits;
 }
 
@@ -153,11 +153,12 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec3 point, int layerMask,
             return a->plateZ < b->plateZ;
         return a->collider->InstanceId() < b->collider->InstanceId();
     });
-    if (firstOnly && found.size() > 1)
-        found.resize(1);
     std::vector<Collider*> out;
-    for (const ColliderRecord* record : found)
+    for (const ColliderRecord* record : found) {
         out.push_back(record->collider);
+        if (firstOnly)
+            break;
+    }
     return out;
 }
 

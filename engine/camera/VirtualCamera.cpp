@@ -6,6 +6,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCameraExtension.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -73,6 +74,12 @@ void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float d
 }
 
 void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, Camera* output) {
+    if (updatedFrame_ == Time::FrameCount()) {
+        if (output)
+            Apply(state_, *output);
+        return;
+    }
+    updatedFrame_ = Time::FrameCount();
     CameraState state;
     state.lens = lens_;
     state.lens.aspect = aspect;

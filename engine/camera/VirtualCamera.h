@@ -17,7 +17,8 @@
 // The lag of one update starts from the last update's raw position. After
 // SetPreviousStateIsValid(false) the next update jumps straight to its goal, so no lag
 // carries over; ForceCameraPosition puts the camera somewhere at once, and the lag goes
-// on from there. Main thread only.
+// on from there. A virtual camera updates at most once a frame: a second brain gets
+// the state of the first update. Main thread only.
 
 #include <cstdint>
 
@@ -76,6 +77,7 @@ class VirtualCamera final : public Component {
     CameraState state_;
     bool previousStateIsValid_ = false;
     std::uint64_t activationOrder_ = 0;
+    std::int64_t updatedFrame_ = -1;
 };
 
 }  // namespace engine

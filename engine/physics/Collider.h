@@ -17,7 +17,8 @@
 //
 // A shape that cannot be made (zero size, NaN, a mesh without area in the plane) is
 // logged once, naming the object, and the collider meets nothing until it is fixed.
-// Changes to shape, trigger flag or layer apply before the next step or query.
+// Changes to the shape or the trigger flag apply before the next step or query; a new
+// layer of the object, like a moved transform, from the next step (see Physics.h).
 
 #include <cstdint>
 #include <string>

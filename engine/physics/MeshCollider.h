@@ -1,8 +1,9 @@
 #pragma once
 // A collider shaped by a triangle mesh: the convex hull of the mesh's vertices as seen
 // in the play plane (their x and y after the object's transform). The mesh is shared,
-// not copied: setting a mesh, setting the same mesh again, or rewriting the mesh in
-// place (its version changes) all take effect before the next step or query.
+// not copied. Setting a mesh, or the same mesh again after rewriting it, takes effect
+// before the next step or query; a mesh rewritten in place and not set again is
+// noticed by its version at the next step (see Physics.h on syncing).
 // A missing mesh, or one without area in the plane, gives no shape (logged once).
 
 #include "engine/mesh/Mesh.h"

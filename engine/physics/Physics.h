@@ -13,18 +13,22 @@
 // begin and end becomes OnCollisionEnter/Exit (solids) or OnTriggerEnter/Exit (when a
 // trigger takes part), in the order the library found them; the two sides of a pair in
 // the order their colliders were made. A collision's normal points from the other
-// collider toward the receiver (a ball resting on a block gets (0, 1, 0)); its
-// relativeVelocity is the other's velocity minus the receiver's at the first contact
-// point; its impulse is what the step applied to the receiver. Handlers may do
-// anything (destroy objects, disable colliders, switch bodies to kinematic, move
-// transforms): the world is not stepping while they run. Contacts ended by such a
-// change are delivered in the same round when both colliders still exist; a pair whose
-// collider was destroyed ends silently. An object scheduled for destruction receives
-// no further contacts.
+// collider toward the receiver (a ball resting on a block gets (0, 1, 0)); its points
+// lie at the receiver's z; its relativeVelocity is the other's velocity minus the
+// receiver's at the first point; its impulse is what the step applied to the receiver.
+// Handlers may do anything (destroy objects, disable colliders, switch bodies to
+// kinematic, move transforms): the world is not stepping while they run. Contacts that
+// such a change ends are delivered in a further round of the same delivery; changes
+// made outside a handler (in Update, say) end their contacts with the next step's
+// delivery, ahead of that step's own. A pair whose collider was destroyed ends
+// silently, and an object scheduled for destruction receives no further contacts.
 //
 // Queries see the bodies as they are after the last step, plus every change made
-// through the physics components since; transforms that scripts moved are picked up
-// once per frame (the first query of a frame syncs them, as does SyncTransforms()).
+// through the physics components since (enabling, sizes, meshes set, body settings).
+// What changes without telling the physics (transforms, layers, meshes rewritten in
+// place) is picked up by every step and by the first query of each frame; a query
+// that must see such a change made after an earlier query of the same frame calls
+// SyncTransforms() first.
 //   Raycast(ray, maxDistance, layerMask)  nearest hit, or none
 //   RaycastAll(...)                       every hit, nearest first
 //   OverlapPoint(point, layerMask)        colliders under a point of the play plane
@@ -32,7 +36,8 @@
 // a ray along the view picks the collider under the point that is nearest the camera.
 // A ray within a plane of constant z is cast in the play plane against all colliders,
 // whatever their z. Equal distances go to the collider made first. A ray without
-// direction, or with a NaN origin or a distance below 0, is logged and finds nothing.
+// direction, with a NaN origin, or with a length of 0 or less, is logged and finds
+// nothing.
 //
 // Settings (gravity, the layer collision matrix, triggers in queries) belong to the
 // world and return to their defaults when the engine starts (Reset). Main thread only.

@@ -228,6 +228,18 @@ TEST_F(VirtualCameraTest, ABrainOnRealTimeMovesTheCameraWhileTheGameIsStopped) {
     EXPECT_LT(CameraAt().y, -1);
 }
 
+TEST_F(VirtualCameraTest, TwoBrainsShowTheSameUpdateWithoutRunningItTwice) {
+    Camera& second = Place("Second camera", {}).AddComponent<Camera>();
+    second.gameObject().AddComponent<CameraBrain>();
+    vcam->Body().damping = {1, 1, 1};
+    Step();
+    target->transform().SetPosition({0, -10, 0});
+    Step(30);
+    // Half the damping time leaves a tenth of the gap, as with one brain.
+    EXPECT_NEAR(CameraAt().y, -9, 1e-3f);
+    EXPECT_EQ(second.transform().Position(), CameraAt());
+}
+
 TEST_F(VirtualCameraTest, ABadImpulseIsRefusedByName) {
     LogCapture log;
     ImpulseSource& source = Place("Shaker", {}).AddComponent<ImpulseSource>();

@@ -3,9 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -27,6 +29,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     Pointer::Reset();
     Screen::Reset();
     World::Reset();
+    Physics::Reset();
+    CameraSystem::Reset();
     TweenRunner::KillAll();
     TaskScheduler::Shutdown();
 }
@@ -102,6 +106,7 @@ void Engine::Tick(double realSeconds) {
     for (int i = 0; i < fixedSteps; ++i) {
         Time::BeginFixedStep();
         World::RunFixedUpdates();
+        Physics::Simulate(Time::FixedDeltaTime());
         RunHooks(FramePhase::Physics);
         Time::EndFixedStep();
     }
@@ -110,6 +115,7 @@ void Engine::Tick(double realSeconds) {
     TaskScheduler::Tick();
     TweenRunner::Tick();
     World::RunLateUpdates();
+    CameraSystem::Update();
     RunHooks(FramePhase::Camera);
     RunHooks(FramePhase::Render);
     World::ProcessDestroys();
@@ -144,6 +150,7 @@ void Engine::Quit() {
     }
     // Scenes first: their destruction cancels the waits and tweens bound to them.
     World::Reset();
+    Physics::Reset();
     TweenRunner::KillAll();
     TaskScheduler::Shutdown();
     SceneManager::Reset();

@@ -1,5 +1,7 @@
 #pragma once
 // A headless engine on a manual clock for tests: build objects, step frames, read state.
+// Helpers place the usual physics pieces: static blocks, falling balls, a main camera.
+// StepFixed(n) runs n frames of exactly one fixed step each (at time scale 1).
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -31,6 +36,44 @@ class SceneFixture : public ::testing::Test {
     }
 
     void Step(int frames = 1, double seconds = kFrame) { engine_->RunFrames(frames, seconds); }
+    void StepFixed(int steps = 1) { Step(steps, Time::kFixedDeltaTime); }
+
+    // A fresh engine: every object, body, camera and physics setting of the old one is gone.
+    void Restart() {
+        finger_ = nullptr;
+        engine_.reset();
+        auto clock = std::make_unique<ManualClock>();
+        clock_ = clock.get();
+        engine_ = std::make_unique<Engine>(std::move(clock));
+    }
+
+    // --- placing things ---
+    GameObject& Place(std::string name, Vec3 position, Transform* parent = nullptr) {
+        GameObject& object = GameObject::Create(std::move(name), parent);
+        object.transform().SetPosition(position);
+        return object;
+    }
+    // A static box collider (a block) of the given size, centred on position.
+    BoxCollider& AddBlock(std::string name, Vec3 position, Vec2 size = {1, 1}, int layer = 0) {
+        GameObject& object = Place(std::move(name), position);
+        object.SetLayer(layer);
+        BoxCollider& box = object.AddComponent<BoxCollider>();
+        box.SetSize({size.x, size.y, 1});
+        return box;
+    }
+    // A dynamic body with a circle collider.
+    Rigidbody& AddBall(std::string name, Vec3 position, float radius = 0.25f, int layer = 0) {
+        GameObject& object = Place(std::move(name), position);
+        object.SetLayer(layer);
+        object.AddComponent<CircleCollider>().SetRadius(radius);
+        return object.AddComponent<Rigidbody>();
+    }
+    // An orthographic main camera looking along +z.
+    Camera& AddMainCamera(Vec3 position = {0, 0, -10}, float orthographicSize = 5) {
+        Camera& camera = Place("Main Camera", position).AddComponent<Camera>();
+        camera.SetOrthographicSize(orthographicSize);
+        return camera;
+    }
 
     // A scripted finger as the pointer's source; world points go through the main camera
     // as it is when they are delivered.

@@ -1,0 +1,43 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <sstream>
+
+namespace engine {
+
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+std::string Describe(Vec3 v) {
+    std::ostringstream text;
+    text << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return text.str();
+}
+}  // namespace
+
+void BoxCollider::SetCenter(Vec3 center) {
+    center_ = center;
+    OutlineChanged();
+}
+
+void BoxCollider::SetSize(Vec3 size) {
+    size_ = size;
+    OutlineChanged();
+}
+
+LocalOutline BoxCollider::Outline() const {
+    LocalOutline outline;
+    outline.center = center_;
+    if (!Finite(center_) || !Finite(size_) || !(size_.x > 0) || !(size_.y > 0)) {
+        outline.problem =
+            "size " + Describe(size_) + " at centre " + Describe(center_) + " encloses no area";
+        return outline;
+    }
+    float hx = size_.x * 0.5f;
+    float hy = size_.y * 0.5f;
+    outline.points = {center_ + Vec3{-hx, -hy, 0}, center_ + Vec3{hx, -hy, 0},
+                      center_ + Vec3{hx, hy, 0}, center_ + Vec3{-hx, hy, 0}};
+    return outline;
+}
+
+}  // namespace engine

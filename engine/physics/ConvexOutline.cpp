@@ -1,0 +1,131 @@
+#include "engine/physics/ConvexOutline.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool Close(Vec2 a, Vec2 b) {
+    return (a - b).SqrMagnitude() < kOutlineWeldDistance * kOutlineWeldDistance;
+}
+
+// Sorted by x then y, with near-duplicates merged into the first of them.
+std::vector<Vec2> SortedDistinct(std::span<const Vec2> points) {
+    std::vector<Vec2> sorted(points.begin(), points.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vec2> distinct;
+    for (Vec2 p : sorted) {
+        // Only points less than the weld distance to the left can be close.
+        bool merged = false;
+        for (auto q = distinct.rbegin(); q != distinct.rend() && !merged; ++q) {
+            if (p.x - q->x >= kOutlineWeldDistance)
+                break;
+            merged = Close(p, *q);
+        }
+        if (!merged)
+            distinct.push_back(p);
+    }
+    return distinct;
+}
+
+// Drops corners that ended up within the weld distance of their neighbour, or that
+// lie on the line through their neighbours, until none is left.
+void DropDegenerateCorners(std::vector<Vec2>& hull) {
+    bool changed = true;
+    while (changed && hull.size() >= 3) {
+        changed = false;
+        for (std::size_t i = 0; i < hull.size() && hull.size() >= 3; ++i) {
+            Vec2 prev = hull[(i + hull.size() - 1) % hull.size()];
+            Vec2 next = hull[(i + 1) % hull.size()];
+            if (Close(prev, hull[i]) || Cross(prev, hull[i], next) <= 0) {
+                hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            }
+        }
+    }
+}
+
+bool AllFinite(std::span<const Vec2> points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+}  // namespace
+
+std::vector<Vec2> ConvexHull(std::span<const Vec2> points) {
+    if (!AllFinite(points))
+        return {};
+    std::vector<Vec2> p = SortedDistinct(points);
+    if (p.size() < 3)
+        return p;
+    // Andrew's monotone chain: lower hull, then upper hull.
+    std::vector<Vec2> hull(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
+        hull[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+            --k;
+        hull[k++] = p[i];
+    }
+    hull.resize(k - 1);
+    DropDegenerateCorners(hull);
+    if (hull.size() >= 3 && TwiceSignedArea(hull) < 2 * kOutlineMinArea)
+        hull.resize(2);
+    return hull;
+}
+
+float TwiceSignedArea(std::span<const Vec2> polygon) {
+    float sum = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        Vec2 a = polygon[i];
+        Vec2 b = polygon[(i + 1) % polygon.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int maxVertices) {
+    std::vector<std::vector<Vec2>> pieces;
+    if (hull.size() < 3 || maxVertices < 3)
+        return pieces;
+    auto max = static_cast<std::size_t>(maxVertices);
+    if (hull.size() <= max) {
+        pieces.push_back(hull);
+        return pieces;
+    }
+    for (std::size_t start = 1; start + 1 < hull.size();) {
+        std::size_t end = std::min(start + max - 2, hull.size() - 1);
+        std::vector<Vec2> piece{hull[0]};
+        piece.insert(piece.end(), hull.begin() + static_cast<std::ptrdiff_t>(start),
+                     hull.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+        if (TwiceSignedArea(piece) >= 2 * kOutlineMinArea)
+            pieces.push_back(std::move(piece));
+        start = end;
+    }
+    return pieces;
+}
+
+std::string WhyNoOutline(std::span<const Vec2> points) {
+    if (!AllFinite(points))
+        return "a point is not finite";
+    std::vector<Vec2> distinct = SortedDistinct(points);
+    if (distinct.size() < 3)
+        return "fewer than three distinct points";
+    if (ConvexHull(points).size() >= 3)
+        return "";
+    bool inLine = std::all_of(distinct.begin(), distinct.end(),
+                              [&](Vec2 p) { return Cross(distinct[0], distinct[1], p) == 0; });
+    return inLine ? "all points lie in a line" : "the points enclose almost no area";
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The planar outline of a collider: the convex hull of its points in the play plane,
+// and that hull cut into pieces small enough for the physics library's polygons.
+// Pure functions, shared by the colliders and their tests.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Points closer than this count as one (the physics library would merge them anyway,
+// and would refuse a polygon that lost its corners that way).
+inline constexpr float kOutlineWeldDistance = 0.005f;
+// Outlines with less area than this have no shape (a line, a point).
+inline constexpr float kOutlineMinArea = kOutlineWeldDistance * kOutlineWeldDistance;
+
+// The convex hull, counter-clockwise, without repeated or collinear points. Points
+// within kOutlineWeldDistance of each other are merged. Fewer than three points come
+// back when the input has no area (empty, one point, all in a line).
+std::vector<Vec2> ConvexHull(std::span<const Vec2> points);
+
+// Twice the signed area of a polygon (positive when counter-clockwise).
+float TwiceSignedArea(std::span<const Vec2> polygon);
+
+// Cuts a convex counter-clockwise polygon into convex pieces of at most maxVertices
+// corners that share edges (a fan around the first corner). Pieces without area are
+// left out. maxVertices must be 3 or more.
+std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int maxVertices);
+
+// Why points make no outline, for the log: "fewer than three distinct points", "all
+// points lie in a line", ... Empty when they do make one.
+std::string WhyNoOutline(std::span<const Vec2> points);
+
+}  // namespace engine

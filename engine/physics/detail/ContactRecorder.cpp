@@ -1,0 +1,210 @@
+#include "engine/physics/detail/ContactRecorder.h"
+
+#include <algorithm>
+
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+constexpr int kMaxDispatchRounds = 8;
+
+ColliderRecord& RecordOf(b2Fixture* fixture) {
+    return *reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
+}
+
+Vec2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+b2Vec2 RelativeVelocity(b2Fixture* a, b2Fixture* b, b2Vec2 at) {
+    return b->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+           a->GetBody()->GetLinearVelocityFromWorldPoint(at);
+}
+
+// The scene keeps its hooks protected so that only engine phases call them; delivering
+// contacts is one of those phases.
+struct Hooks : Component {
+    static void CollisionEnter(Component& c, const Collision& collision) {
+        (c.*&Hooks::OnCollisionEnter)(collision);
+    }
+    static void CollisionExit(Component& c, const Collision& collision) {
+        (c.*&Hooks::OnCollisionExit)(collision);
+    }
+    static void TriggerEnter(Component& c, Component& other) { (c.*&Hooks::OnTriggerEnter)(other); }
+    static void TriggerExit(Component& c, Component& other) { (c.*&Hooks::OnTriggerExit)(other); }
+};
+
+bool Receives(const GameObject& object) {
+    return object.IsAlive() && !object.IsDestroyScheduled() && object.ActiveInHierarchy();
+}
+
+// The components that hear about the receiver's contacts: those of its object, then
+// those of its body's object when the body lives above it.
+std::vector<Ref<Component>> ReceiversOf(const Collider& receiver) {
+    std::vector<Ref<Component>> out;
+    auto add = [&](const GameObject& object) {
+        if (!Receives(object))
+            return;
+        for (const auto& component : object.Components())
+            out.emplace_back(component.get());
+    };
+    add(receiver.gameObject());
+    Rigidbody* body = receiver.AttachedRigidbody();
+    if (body && &body->gameObject() != &receiver.gameObject())
+        add(body->gameObject());
+    return out;
+}
+
+Collision MakeCollision(const ContactEvent& event, const Collider& receiver, Collider& other,
+                        bool receiverIsA) {
+    // The event holds b's view; a sees everything mirrored.
+    float toReceiver = receiverIsA ? -1.0f : 1.0f;
+    Vec2 normal = event.normal * toReceiver;
+    float z = receiver.transform().Position().z;
+    Collision collision;
+    collision.gameObject = &other.gameObject();
+    collision.collider = &other;
+    for (int i = 0; i < event.pointCount; ++i) {
+        Vec2 p = event.points[static_cast<std::size_t>(i)];
+        collision.contacts.push_back({Vec3{p.x, p.y, z}, Vec3(normal)});
+    }
+    collision.relativeVelocity = Vec3(event.relativeVelocity * -toReceiver);
+    collision.impulse = Vec3(event.impulseOnB * toReceiver);
+    return collision;
+}
+
+void DeliverSide(const ContactEvent& event, const Ref<Collider>& receiver,
+                 const Ref<Collider>& other, bool receiverIsA) {
+    std::vector<Ref<Component>> receivers = ReceiversOf(*receiver);
+    Collision collision;
+    if (!event.trigger)
+        collision = MakeCollision(event, *receiver, *other, receiverIsA);
+    for (const Ref<Component>& ref : receivers) {
+        // An earlier handler may have destroyed either side.
+        Collider* otherCollider = other.Get();
+        if (!otherCollider || !receiver)
+            return;
+        Component* component = ref.Get();
+        if (!component || !component->IsActiveAndEnabled() || !Receives(component->gameObject()))
+            continue;
+        if (event.trigger) {
+            event.enter ? Hooks::TriggerEnter(*component, *otherCollider)
+                        : Hooks::TriggerExit(*component, *otherCollider);
+        } else {
+            event.enter ? Hooks::CollisionEnter(*component, collision)
+                        : Hooks::CollisionExit(*component, collision);
+        }
+    }
+}
+
+}  // namespace
+
+int ContactRecorder::CountTouch(const ColliderRecord& a, const ColliderRecord& b, int delta) {
+    Pair key = &a < &b ? Pair{&a, &b} : Pair{&b, &a};
+    auto it = touching_.find(key);
+    if (it == touching_.end()) {
+        if (delta < 0)
+            return -1;  // never counted: nothing to end
+        it = touching_.emplace(key, 0).first;
+    }
+    int count = it->second += delta;
+    if (count <= 0)
+        touching_.erase(it);
+    return count;
+}
+
+void ContactRecorder::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    ColliderRecord& ra = RecordOf(fa);
+    ColliderRecord& rb = RecordOf(fb);
+    if (CountTouch(ra, rb, +1) != 1)
+        return;
+    ContactEvent event;
+    event.trigger = fa->IsSensor() || fb->IsSensor();
+    event.a = ra.collider;
+    event.b = rb.collider;
+    b2Vec2 at = fb->GetBody()->GetWorldCenter();
+    if (!event.trigger) {
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        event.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+        for (int i = 0; i < event.pointCount; ++i)
+            event.points[static_cast<std::size_t>(i)] = ToVec(manifold.points[i]);
+        event.normal = ToVec(manifold.normal);
+        if (event.pointCount > 0)
+            at = manifold.points[0];
+        impulseLinks_.push_back({contact, events_.size()});
+    }
+    event.relativeVelocity = ToVec(RelativeVelocity(fa, fb, at));
+    events_.push_back(std::move(event));
+}
+
+void ContactRecorder::EndContact(b2Contact* contact) {
+    std::erase_if(impulseLinks_, [&](const ImpulseLink& l) { return l.contact == contact; });
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    ColliderRecord& ra = RecordOf(fa);
+    ColliderRecord& rb = RecordOf(fb);
+    if (CountTouch(ra, rb, -1) != 0)
+        return;
+    ContactEvent event;
+    event.enter = false;
+    event.trigger = fa->IsSensor() || fb->IsSensor();
+    event.a = ra.collider;
+    event.b = rb.collider;
+    event.relativeVelocity = ToVec(RelativeVelocity(fa, fb, fb->GetBody()->GetWorldCenter()));
+    events_.push_back(std::move(event));
+}
+
+void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    auto link = std::find_if(impulseLinks_.begin(), impulseLinks_.end(),
+                             [&](const ImpulseLink& l) { return l.contact == contact; });
+    if (link == impulseLinks_.end())
+        return;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    b2Vec2 tangent = b2Cross(manifold.normal, 1.0f);
+    b2Vec2 total(0, 0);
+    for (int i = 0; i < impulse->count; ++i)
+        total +=
+            impulse->normalImpulses[i] * manifold.normal + impulse->tangentImpulses[i] * tangent;
+    events_[link->event].impulseOnB += ToVec(total);
+}
+
+void ContactRecorder::Deliver(const ContactEvent& event) {
+    Collider* a = event.a.Get();
+    Collider* b = event.b.Get();
+    if (!a || !b)
+        return;
+    bool aFirst = a->InstanceId() < b->InstanceId();
+    for (int side = 0; side < 2; ++side) {
+        bool receiverIsA = (side == 0) == aFirst;
+        const Ref<Collider>& receiver = receiverIsA ? event.a : event.b;
+        const Ref<Collider>& other = receiverIsA ? event.b : event.a;
+        if (!receiver || !other)
+            return;
+        DeliverSide(event, receiver, other, receiverIsA);
+    }
+}
+
+void ContactRecorder::Dispatch() {
+    for (int round = 0; round < kMaxDispatchRounds && !events_.empty(); ++round) {
+        std::vector<ContactEvent> batch;
+        batch.swap(events_);
+        impulseLinks_.clear();
+        for (const ContactEvent& event : batch)
+            Deliver(event);
+    }
+}
+
+void ContactRecorder::Clear() {
+    events_.clear();
+    impulseLinks_.clear();
+    touching_.clear();
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,165 @@
+// Ray and point queries. A ray with a z component meets each collider where it crosses
+// that collider's z (its plate); a ray within a plane of constant z is cast in 2D.
+
+#include <algorithm>
+
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Below this, a direction's z counts as lying in the plane.
+constexpr float kPlanarTolerance = 1e-6f;
+// How far a planar ray with no limit reaches: past every usable coordinate.
+constexpr float kLongestPlanarRay = 4 * kMaxCoordinate;
+constexpr float kPointPadding = 1e-4f;
+
+ColliderRecord& RecordOf(b2Fixture* fixture) {
+    return *reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
+}
+
+RaycastHit MakeHit(const ColliderRecord& record, Vec3 point, Vec3 normal, float distance) {
+    RaycastHit hit;
+    hit.collider = record.collider;
+    hit.gameObject = &record.collider->gameObject();
+    hit.rigidbody = record.body ? record.body->rigidbody : nullptr;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    return hit;
+}
+
+// Nearest first; equal distances to the collider made first; one hit per collider.
+void SortHits(std::vector<RaycastHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.collider->InstanceId() < b.collider->InstanceId();
+    });
+    std::vector<const Collider*> seen;
+    std::erase_if(hits, [&](const RaycastHit& hit) {
+        if (std::find(seen.begin(), seen.end(), hit.collider) != seen.end())
+            return true;
+        seen.push_back(hit.collider);
+        return false;
+    });
+}
+
+template <class Accept>
+class PlanarCast final : public b2RayCastCallback {
+  public:
+    PlanarCast(Accept accept, Vec3 origin, float length, bool nearestOnly)
+        : accept_(accept), origin_(origin), length_(length), nearestOnly_(nearestOnly) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        const ColliderRecord& record = RecordOf(fixture);
+        if (!accept_(record))
+            return -1;  // look through it
+        hits.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
+                               fraction * length_));
+        return nearestOnly_ ? fraction : 1;
+    }
+    std::vector<RaycastHit> hits;
+
+  private:
+    Accept accept_;
+    Vec3 origin_;
+    float length_;
+    bool nearestOnly_;
+};
+
+template <class Visit>
+class AabbQuery final : public b2QueryCallback {
+  public:
+    explicit AabbQuery(Visit visit) : visit_(visit) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        visit_(fixture);
+        return true;
+    }
+
+  private:
+    Visit visit_;
+};
+
+b2AABB BoxAround(Vec2 a, Vec2 b) {
+    b2AABB box;
+    box.lowerBound.Set(std::min(a.x, b.x) - kPointPadding, std::min(a.y, b.y) - kPointPadding);
+    box.upperBound.Set(std::max(a.x, b.x) + kPointPadding, std::max(a.y, b.y) + kPointPadding);
+    return box;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                                              QueryTriggerInteraction triggers, bool nearestOnly) {
+    SyncForQuery();
+    auto accept = [&](const ColliderRecord& record) {
+        return Accepts(record, layerMask, triggers);
+    };
+    Vec3 o = ray.origin;
+    Vec3 d = ray.direction;
+    std::vector<RaycastHit> hits;
+    if (std::fabs(d.z) < kPlanarTolerance) {
+        float length = std::min(maxDistance, kLongestPlanarRay);
+        PlanarCast cast(accept, o, length, nearestOnly);
+        b2Vec2 from(o.x, o.y);
+        world_.RayCast(&cast, from, from + length * b2Vec2(d.x, d.y));
+        hits = std::move(cast.hits);
+    } else {
+        // Only the stretch of the ray between the nearest and farthest collider's z.
+        float t1 = (plateZMin_ - o.z) / d.z;
+        float t2 = (plateZMax_ - o.z) / d.z;
+        float near = std::max(0.0f, std::min(t1, t2));
+        float far = std::min(maxDistance, std::max(t1, t2));
+        if (activeColliders_.empty() || near > far)
+            return hits;
+        Vec3 normal{0, 0, d.z > 0 ? -1.0f : 1.0f};
+        AabbQuery query([&](b2Fixture* fixture) {
+            const ColliderRecord& record = RecordOf(fixture);
+            if (!accept(record))
+                return;
+            float t = (record.plateZ - o.z) / d.z;
+            if (t < 0 || t > maxDistance)
+                return;
+            Vec3 p = o + d * t;
+            if (fixture->TestPoint(b2Vec2(p.x, p.y)))
+                hits.push_back(MakeHit(record, p, normal, t));
+        });
+        world_.QueryAABB(&query, BoxAround((o + d * near).XY(), (o + d * far).XY()));
+    }
+    SortHits(hits);
+    if (nearestOnly && hits.size() > 1)
+        hits.erase(hits.begin() + 1, hits.end());
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec3 point, int layerMask,
+                                                  QueryTriggerInteraction triggers,
+                                                  bool firstOnly) {
+    SyncForQuery();
+    std::vector<const ColliderRecord*> found;
+    AabbQuery query([&](b2Fixture* fixture) {
+        const ColliderRecord& record = RecordOf(fixture);
+        if (Accepts(record, layerMask, triggers) && fixture->TestPoint(b2Vec2(point.x, point.y)) &&
+            std::find(found.begin(), found.end(), &record) == found.end())
+            found.push_back(&record);
+    });
+    world_.QueryAABB(&query, BoxAround(point.XY(), point.XY()));
+    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) {
+        if (a->plateZ != b->plateZ)
+            return a->plateZ < b->plateZ;
+        return a->collider->InstanceId() < b->collider->InstanceId();
+    });
+    std::vector<Collider*> out;
+    for (const ColliderRecord* record : found) {
+        out.push_back(record->collider);
+        if (firstOnly)
+            break;
+    }
+    return out;
+}
+
+}  // namespace engine::physics_detail

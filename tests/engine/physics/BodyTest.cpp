@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+#include "tests/support/SceneFixture.h"
+
+namespace engine::testing {
+namespace {
+
+class BodyTest : public SceneFixture {};
+
+TEST_F(BodyTest, AFrozenBodyHoldsStillAndResumesWithTheVelocityItsOwnerKept) {
+    Rigidbody& ball = AddBall("Ball", {0, 10});
+    ball.SetVelocity({2, 0, 0});
+    StepFixed(10);
+    Vec3 kept = ball.Velocity();
+    Vec3 frozenAt = ball.transform().Position();
+    EXPECT_LT(kept.y, -1.5f);
+
+    ball.SetIsKinematic(true);
+    EXPECT_EQ(ball.Velocity(), Vec3{});
+    ball.SetVelocity({5, 5, 0});  // a kinematic body keeps none
+    StepFixed(20);
+    EXPECT_EQ(ball.transform().Position(), frozenAt);
+    EXPECT_EQ(ball.Velocity(), Vec3{});
+
+    ball.SetIsKinematic(false);
+    EXPECT_EQ(ball.Velocity(), Vec3{}) << "a released body starts at rest";
+    ball.SetVelocity(kept);
+    StepFixed(1);
+    EXPECT_NEAR(ball.Velocity().x, kept.x, 1e-5f);
+    EXPECT_NEAR(ball.Velocity().y, kept.y - 9.81f * Time::kFixedDeltaTime, 1e-4f);
+    EXPECT_NEAR(ball.transform().Position().x, frozenAt.x + kept.x * Time::kFixedDeltaTime, 1e-4f);
+}
+
+TEST_F(BodyTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+    Rigidbody& ball = AddBall("Ball", {0, 10});
+    StepFixed(10);
+    Vec3 velocity = ball.Velocity();
+    ball.transform().SetPosition({3, 20, 0});
+    StepFixed(1);
+    Vec3 expectedVelocity = velocity + Vec3{0, -9.81f * Time::kFixedDeltaTime, 0};
+    ExpectNear(ball.Velocity(), expectedVelocity, 1e-4f);
+    ExpectNear(ball.transform().Position(), {3, 20 + expectedVelocity.y * Time::kFixedDeltaTime, 0},
+               1e-4f);
+}
+
+TEST_F(BodyTest, BodiesWriteBackPositionAndTurnButKeepTheirZ) {
+    GameObject& crate = Place("Crate", {0, 5, 3});
+    crate.AddComponent<BoxCollider>();
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({1, 0, 0});
+    body.SetAngularDrag(0);
+    body.SetAngularVelocity(90);
+    StepFixed(50);  // one second
+    ExpectNear(crate.transform().Position(), {1, 5, 3}, 1e-3f);
+    EXPECT_NEAR(crate.transform().EulerAngles().z, 90, 0.1f);
+}
+
+TEST_F(BodyTest, CollidersBelowABodyMoveWithItAndReportToItsObject) {
+    Journal journal;
+    BoxCollider& floor = AddBlock("Floor", {0, 0}, {4, 1});
+    Rigidbody& cart = AddBall("Cart", {0, 3});
+    cart.gameObject().AddComponent<ContactLog>(journal);
+    GameObject& foot = Place("Foot", {0, 2, 0}, &cart.transform());
+    BoxCollider& footBox = foot.AddComponent<BoxCollider>();
+    foot.AddComponent<ContactLog>(journal);
+    EXPECT_EQ(footBox.AttachedRigidbody(), &cart);
+    EXPECT_EQ(floor.AttachedRigidbody(), nullptr);
+
+    StepFixed(60);
+    // The foot (1 below the ball, half a unit tall) lands first and carries the ball.
+    EXPECT_NEAR(foot.transform().Position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(cart.transform().Position().y, 2.0f, 0.05f);
+    EXPECT_THAT(journal, ::testing::ElementsAre("Foot enter Floor", "Cart enter Floor"));
+}
+
+TEST_F(BodyTest, ARigidbodyAddedOrRemovedLaterTakesItsCollidersAlongOrLeavesThemStatic) {
+    BoxCollider& crate = AddBlock("Crate", {0, 5});
+    StepFixed(10);
+    EXPECT_EQ(crate.transform().Position().y, 5) << "a collider of its own is static";
+
+    Rigidbody& body = crate.gameObject().AddComponent<Rigidbody>();
+    StepFixed(10);
+    EXPECT_LT(crate.transform().Position().y, 4.9f);
+    EXPECT_EQ(crate.AttachedRigidbody(), &body);
+
+    World::DestroyImmediate(&body);
+    float stoppedAt = crate.transform().Position().y;
+    StepFixed(10);
+    EXPECT_EQ(crate.transform().Position().y, stoppedAt);
+    EXPECT_EQ(crate.AttachedRigidbody(), nullptr);
+    // And it is still there to be met.
+    Rigidbody& ball = AddBall("Ball", {0, stoppedAt + 2});
+    StepFixed(60);
+    EXPECT_NEAR(ball.transform().Position().y, stoppedAt + 0.75f, 0.02f);
+}
+
+TEST_F(BodyTest, AnInactiveBodyKeepsWhatWasSetAndStartsWithItWhenActivated) {
+    GameObject& star = Place("Star", {0, 0});
+    star.SetActive(false);
+    star.AddComponent<CircleCollider>();
+    Rigidbody& body = star.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({6, 6, 0});
+    StepFixed(5);
+    EXPECT_EQ(star.transform().Position(), Vec3{});
+    star.SetActive(true);
+    StepFixed(50);
+    ExpectNear(star.transform().Position(), {6, 6, 0}, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -134,6 +134,12 @@ class World {
     static void RunUpdates();
     static void RunLateUpdates();
     static void RunApplicationPause(bool paused);
+    // Contact hooks, for the physics layer that finds the contacts; like every hook they
+    // count as running inside one (see InHookOrBuild).
+    static void SendCollisionEnter(Component& receiver, const Collision& collision);
+    static void SendCollisionExit(Component& receiver, const Collision& collision);
+    static void SendTriggerEnter(Component& receiver, Component& otherCollider);
+    static void SendTriggerExit(Component& receiver, Component& otherCollider);
     // Carries out the Destroy calls of the frame, and those their hooks make.
     static void ProcessDestroys();
 

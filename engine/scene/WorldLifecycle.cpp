@@ -182,4 +182,21 @@ void World::RunApplicationPause(bool paused) {
              [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void World::SendCollisionEnter(Component& receiver, const Collision& collision) {
+    detail::HookScope hooks;
+    receiver.OnCollisionEnter(collision);
+}
+void World::SendCollisionExit(Component& receiver, const Collision& collision) {
+    detail::HookScope hooks;
+    receiver.OnCollisionExit(collision);
+}
+void World::SendTriggerEnter(Component& receiver, Component& otherCollider) {
+    detail::HookScope hooks;
+    receiver.OnTriggerEnter(otherCollider);
+}
+void World::SendTriggerExit(Component& receiver, Component& otherCollider) {
+    detail::HookScope hooks;
+    receiver.OnTriggerExit(otherCollider);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine::physics_detail {
 
@@ -23,19 +24,6 @@ b2Vec2 RelativeVelocity(b2Fixture* a, b2Fixture* b, b2Vec2 at) {
     return b->GetBody()->GetLinearVelocityFromWorldPoint(at) -
            a->GetBody()->GetLinearVelocityFromWorldPoint(at);
 }
-
-// The scene keeps its hooks protected so that only engine phases call them; delivering
-// contacts is one of those phases.
-struct Hooks : Component {
-    static void CollisionEnter(Component& c, const Collision& collision) {
-        (c.*&Hooks::OnCollisionEnter)(collision);
-    }
-    static void CollisionExit(Component& c, const Collision& collision) {
-        (c.*&Hooks::OnCollisionExit)(collision);
-    }
-    static void TriggerEnter(Component& c, Component& other) { (c.*&Hooks::OnTriggerEnter)(other); }
-    static void TriggerExit(Component& c, Component& other) { (c.*&Hooks::OnTriggerExit)(other); }
-};
 
 bool Receives(const GameObject& object) {
     return object.IsAlive() && !object.IsDestroyScheduled() && object.ActiveInHierarchy();
@@ -91,11 +79,11 @@ void DeliverSide(const ContactEvent& event, const Ref<Collider>& receiver,
         if (!component || !component->IsActiveAndEnabled() || !Receives(component->gameObject()))
             continue;
         if (event.trigger) {
-            event.enter ? Hooks::TriggerEnter(*component, *otherCollider)
-                        : Hooks::TriggerExit(*component, *otherCollider);
+            event.enter ? World::SendTriggerEnter(*component, *otherCollider)
+                        : World::SendTriggerExit(*component, *otherCollider);
         } else {
-            event.enter ? Hooks::CollisionEnter(*component, collision)
-                        : Hooks::CollisionExit(*component, collision);
+            event.enter ? World::SendCollisionEnter(*component, collision)
+                        : World::SendCollisionExit(*component, collision);
         }
     }
 }

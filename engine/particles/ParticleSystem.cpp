@@ -27,6 +27,10 @@ ParticleSystem::ParticleSystem() {
 void ParticleSystem::Awake() {
     // Seeded from the game's generator, so that a seeded run repeats its effects.
     rng_ = static_cast<std::uint32_t>(Random::Range(1, std::numeric_limits<int>::max()));
+}
+
+void ParticleSystem::Start() {
+    // At Start rather than Awake: a system made in code is set up after AddComponent.
     if (settings_.playOnAwake)
         Play();
 }

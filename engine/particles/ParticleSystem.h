@@ -45,7 +45,7 @@ struct ParticleSettings {
     // --- main ---
     float duration = 5;  // one cycle, seconds
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // plays from the component's Start
     FloatRange startLifetime{5};
     FloatRange startSpeed{5};
     FloatRange startSize{1};
@@ -123,6 +123,7 @@ class ParticleSystem final : public Component {
 
   protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
   private:

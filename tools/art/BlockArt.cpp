@@ -3,9 +3,13 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace art {
 
 namespace {
+
+using engine::kDeg2Rad;
 
 enum class Kind { Coloured, Line, Plain, Solid, Tap, Gold };
 
@@ -67,24 +71,25 @@ float ColourSymbol(int column, Vec2 p) {
     const Vec2 c = kSymbolCenter;
     switch (column) {
         case 0:
-            return Circle(p, c, 18);
+            return Circle(p, c, 15);
         case 1: {
             static const auto tri = RegularPolygon({c.x, c.y + 3}, 23, 3);
             return Polygon(p, tri) - 2;
         }
         case 2:
-            return RoundBox(p, c, {16, 16}, 4);
+            return RoundBox(p, c, {17, 17}, 3);
         case 3: {
+            // A hollow diamond, so that it is not another solid blob.
             const Vec2 q = p - c;
             const Vec2 r{(q.x + q.y) * 0.7071f, (q.y - q.x) * 0.7071f};
-            return RoundBox(r, {0, 0}, {15, 15}, 3);
+            return std::fabs(RoundBox(r, {0, 0}, {15, 15}, 3)) - 3.2f;
         }
         case 4: {
             static const auto star = StarPoints({c.x, c.y + 1}, 24, 10.5f, 5);
             return Polygon(p, star) - 1;
         }
         case 5:
-            return Union(RoundBox(p, c, {20, 6.5f}, 3), RoundBox(p, c, {6.5f, 20}, 3));
+            return Union(RoundBox(p, c, {22, 5.5f}, 2.5f), RoundBox(p, c, {5.5f, 22}, 2.5f));
         case 6:
             return Subtract(Circle(p, c, 20), Circle(p, {c.x + 9, c.y - 6}, 16));
         default:
@@ -101,12 +106,14 @@ float LineSymbol(Vec2 p) {
 }
 
 float TapSymbol(int kind, Vec2 p) {
+    // A ring that says "tap me", with one, two or three dots inside for kinds 4, 5, 6.
     const Vec2 c = kSymbolCenter;
-    float d = Circle(p, c, 6);
-    const int rings = kind - 3;  // 4, 5, 6: one, two, three rings
-    for (int i = 1; i <= rings; ++i) {
-        const float r = 6.0f + 7.0f * static_cast<float>(i);
-        d = Union(d, std::fabs(Circle(p, c, r)) - 2.2f);
+    float d = std::fabs(Circle(p, c, 19)) - 1.7f;
+    const int dots = kind - 3;
+    for (int i = 0; i < dots; ++i) {
+        const float a = (dots == 1 ? 0.0f : 360.0f * static_cast<float>(i) / dots) * kDeg2Rad;
+        const float r = dots == 1 ? 0.0f : 8.0f;
+        d = Union(d, Circle(p, {c.x + r * std::sin(a), c.y - r * std::cos(a)}, 5.5f));
     }
     return d;
 }

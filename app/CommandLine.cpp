@@ -13,6 +13,16 @@ bool ParseNumber(const std::string& text, Int& out) {
 }
 
 const std::vector<std::string> kTools = {"stage"};
+constexpr int kMaxSide = 8192;
+
+// "720x1280" -> 720, 1280; both from 1 to kMaxSide.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+           width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
+}
 
 }  // namespace
 
@@ -29,6 +39,11 @@ std::string HelpText() {
            "  --scene NAME      start in the named scene instead of the boot scene\n"
            "  --seed S          seed the random generator (repeatable runs)\n"
            "  --data-dir DIR    keep saved progress in DIR (also DEEPDROP_DATA_DIR)\n"
+           "  --screenshot PATH.png\n"
+           "                    headless: write the last frame as a PNG\n"
+           "  --screenshot-every K DIR\n"
+           "                    headless: write every K-th frame into DIR\n"
+           "  --size WxH        headless: the picture's size in pixels (720x1280)\n"
            "  --help            show this text\n"
            "\n"
            "Tools:\n"
@@ -82,12 +97,36 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!v || v->empty())
                 return fail("--data-dir needs a folder");
             result.run.dataDir = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return fail("--screenshot needs a file name (shot.png)");
+            result.run.screenshot = *v;
+        } else if (arg == "--screenshot-every") {
+            const std::string* k = value();
+            if (!k || !ParseNumber(*k, result.run.screenshotEvery) ||
+                result.run.screenshotEvery < 1)
+                return fail("--screenshot-every needs a number of frames (1 or more) and a folder");
+            const std::string* dir = value();
+            if (!dir || dir->empty())
+                return fail("--screenshot-every needs a folder after the number of frames");
+            result.run.screenshotDir = *dir;
+        } else if (arg == "--size") {
+            const std::string* v = value();
+            if (!v || !ParseSize(*v, result.run.width, result.run.height))
+                return fail("--size needs WIDTHxHEIGHT, each from 1 to " +
+                            std::to_string(kMaxSide) + " pixels (720x1280)");
         } else {
             return fail("unknown option: " + arg);
         }
     }
     if (result.run.headless && result.run.frames < 0)
         return fail("--headless needs --frames N");
+    const bool pictures = result.run.screenshot || result.run.screenshotEvery > 0;
+    if (pictures && !result.run.headless)
+        return fail("--screenshot and --screenshot-every need --headless");
+    if (result.run.screenshot && result.run.frames < 1)
+        return fail("--screenshot needs --frames 1 or more (there is no frame to save)");
     return result;
 }
 

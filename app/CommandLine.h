@@ -14,6 +14,12 @@ struct RunOptions {
     std::string scene;  // empty: the boot scene
     std::optional<unsigned> seed;
     std::optional<std::string> dataDir;
+    // Headless pictures: the last frame as a PNG, and every K-th frame into a folder.
+    std::optional<std::string> screenshot;
+    int screenshotEvery = 0;  // 0: none
+    std::string screenshotDir;
+    int width = 720;  // the output, in pixels (a portrait phone by default)
+    int height = 1280;
 };
 
 struct ParsedCommandLine {

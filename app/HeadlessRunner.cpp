@@ -1,14 +1,20 @@
 #include "app/HeadlessRunner.h"
 
+#include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/StageCommand.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScenes.h"
@@ -22,6 +28,21 @@ void InstallPreferenceStore(const RunOptions& options) {
     auto folder = engine::ResolveDataDir(options.dataDir);
     engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
         folder / engine::SqlitePreferenceStore::kFileName));
+}
+
+// Pictures are only drawn when someone will look at them; otherwise the frames are
+// still built, against a backend that draws nothing.
+std::unique_ptr<engine::RenderBackend> MakeBackend(const RunOptions& options) {
+    if (options.screenshot || options.screenshotEvery > 0)
+        return engine::SdlRenderBackend::CreateSoftware(options.width, options.height);
+    return std::make_unique<engine::NullRenderBackend>(
+        engine::OutputSize{options.width, options.height});
+}
+
+std::filesystem::path EveryFrameFile(const RunOptions& options, long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05ld.png", frame);
+    return std::filesystem::path(options.screenshotDir) / name;
 }
 }  // namespace
 
@@ -37,9 +58,23 @@ int RunHeadless(const RunOptions& options) {
             std::cerr << "deepdrop: no scene named \"" << scene << "\"\n";
             return 2;
         }
+        if (options.screenshotEvery > 0)
+            std::filesystem::create_directories(options.screenshotDir);
         engine::Engine engine(std::make_unique<engine::ManualClock>());
+        engine::Screen::SetSize(options.width, options.height);
+        auto backend = MakeBackend(options);
+        engine::RenderPipeline pipeline(*backend);
+        long drawn = 0;
+        engine.AddPhaseHook(engine::FramePhase::Render, [&] {
+            pipeline.RenderFrame();
+            ++drawn;
+            if (options.screenshotEvery > 0 && drawn % options.screenshotEvery == 0)
+                engine::SaveScreenshot(*backend, EveryFrameFile(options, drawn));
+        });
         engine.Boot(scene);
         engine.RunFrames(options.frames, kFrameSeconds);
+        if (options.screenshot)
+            engine::SaveScreenshot(*backend, *options.screenshot);
         engine.Quit();
         return 0;
     } catch (const std::exception& e) {

@@ -1,0 +1,95 @@
+// Cost of drawing: a whole software-rendered frame of a busy level, and the particle
+// update. Each reports the heap allocations it made per iteration once warm (the
+// renderer and the particles promise none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/camera/Screen.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "tools/art/Showcase.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The counting operator new hands out malloc's memory and delete frees it; g++ cannot
+// see that the two are replaced as a pair and warns where they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// 720 x 1280, 150 blocks (600 quarter pieces), 300 particles, 20 world texts and a HUD
+// of 30 UI items, drawn by SDL's software renderer.
+void BM_SoftwareFrame(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    engine::Screen::SetSize(720, 1280);
+    auto backend = engine::SdlRenderBackend::CreateSoftware(720, 1280);
+    engine::RenderPipeline pipeline(*backend);
+    art::Showcase showcase;
+    showcase.Build();
+    pipeline.SetUiSource([&](engine::UiDrawList& items) { showcase.CollectUi(items); });
+    for (int i = 0; i < 3; ++i)
+        pipeline.RenderFrame();  // warm: textures uploaded, texts set
+    const art::ShowcaseCounts counts = showcase.Counts();
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        pipeline.RenderFrame();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["blocks"] = counts.blocks;
+    state.counters["particles"] = counts.particles;
+    state.counters["texts"] = counts.texts;
+    state.counters["ui_items"] = counts.uiItems;
+    state.counters["batches"] = pipeline.LastFrame().batches;
+}
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// One update of 1,000 live particles with gravity, drag, colour and size over lifetime.
+void BM_ParticleUpdate(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    auto& go = engine::GameObject::Create("Effect");
+    auto& system = go.AddComponent<engine::ParticleSystem>();
+    auto& s = system.Settings();
+    s.playOnAwake = false;
+    s.startLifetime = {1e6f};  // nobody dies while we time
+    s.gravityModifier = 0.5f;
+    s.drag = 0.3f;
+    s.colorOverLifetime.keys = {{0, engine::Color::White()}, {1, engine::Color::Clear()}};
+    s.sizeOverLifetime.keys = {{0, 1}, {1, 0.2f}};
+    system.SetCapacity(1000);
+    system.Emit(1000);
+    system.Simulate(1.0f / 60);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        system.Simulate(1.0f / 60);
+        benchmark::DoNotOptimize(system.LiveParticles().data());
+    }
+    state.counters["allocs_per_update"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["particles"] = system.ParticleCount();
+}
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

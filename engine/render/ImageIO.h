@@ -1,0 +1,22 @@
+#pragma once
+// PNG files in and out (stb_image / stb_image_write). Failures throw ImageError naming
+// the file and the reason; nothing is written half when the folder is missing.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class ImageError : public std::runtime_error {
+  public:
+    explicit ImageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Reads any PNG (grey, grey-alpha, RGB, RGBA) as RGBA.
+Image LoadPng(const std::filesystem::path& file);
+// Writes RGBA; the folder must exist. An empty image is refused.
+void WritePng(const std::filesystem::path& file, const Image& image);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Headless pictures as a user asks for them on the command line.
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/ImageIO.h"
+
+namespace engine::testing {
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(DEEPDROP_BINARY) + " " + arguments + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class ScreenshotCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("deepdrop-shots-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Common() const { return "--headless --data-dir " + (folder_ / "data").string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ScreenshotCommandTest, SixtyFramesMakeAPortraitPhoneSizedPicture) {
+    const auto shot = folder_ / "shot.png";
+    const RunResult run = RunGame(Common() + " --frames 60 --screenshot " + shot.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image = LoadPng(shot);
+    EXPECT_EQ(image.Width(), 720);
+    EXPECT_EQ(image.Height(), 1280);
+}
+
+TEST_F(ScreenshotCommandTest, SizeAndEveryKthFrameAreHonoured) {
+    const auto shot = folder_ / "small.png";
+    const auto every = folder_ / "frames";
+    const RunResult run = RunGame(Common() + " --frames 10 --size 90x160 --screenshot " +
+                                  shot.string() + " --screenshot-every 4 " + every.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LoadPng(shot).Width(), 90);
+    EXPECT_TRUE(std::filesystem::exists(every / "frame_00004.png"));
+    EXPECT_TRUE(std::filesystem::exists(every / "frame_00008.png"));
+    EXPECT_FALSE(std::filesystem::exists(every / "frame_00010.png"));
+    EXPECT_EQ(LoadPng(every / "frame_00008.png").Height(), 160);
+}
+
+TEST_F(ScreenshotCommandTest, BadPictureOptionsAreRefusedWithAReason) {
+    struct Case {
+        const char* arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5 --size 0x100", "--size"},
+        {"--headless --frames 5 --size big", "--size"},
+        {"--headless --frames 5 --screenshot-every 0 out", "--screenshot-every"},
+        {"--headless --frames 5 --screenshot-every 3", "folder"},
+        {"--headless --frames 0 --screenshot x.png", "--frames 1 or more"},
+        {"--frames 5 --screenshot x.png", "--headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.output, ::testing::HasSubstr(c.reason));
+    }
+    // A picture that cannot be written is an error, not a silent success.
+    const RunResult run = RunGame(Common() + " --frames 2 --screenshot " +
+                                  (folder_ / "missing-folder" / "shot.png").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, ::testing::HasSubstr("missing-folder"));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -17,6 +17,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -64,6 +65,8 @@ int RunHeadless(const RunOptions& options) {
         engine::Screen::SetSize(options.width, options.height);
         auto backend = MakeBackend(options);
         engine::RenderPipeline pipeline(*backend);
+        pipeline.SetUiSource(
+            [](engine::UiDrawList& items) { engine::Canvas::CollectDrawItems(items); });
         long drawn = 0;
         engine.AddPhaseHook(engine::FramePhase::Render, [&] {
             pipeline.RenderFrame();

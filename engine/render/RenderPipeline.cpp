@@ -141,6 +141,17 @@ void RenderPipeline::DrawUiImage(const UiDrawItem& item, OutputSize size, PixelR
     const BlendMode blend =
         sprite->texture->IsPlaceholder() ? BlendMode::Opaque : BlendMode::Transparent;
     list_.SetState(sprite->texture.get(), blend, item.clipped, clip);
+    if (item.uv != Rect{0, 0, 1, 1}) {
+        // Part of the sprite (a filled gauge): a plain quad of that part, never sliced.
+        const float tw = static_cast<float>(std::max(1, sprite->texture->Width()));
+        const float th = static_cast<float>(std::max(1, sprite->texture->Height()));
+        const Rect& s = sprite->rect;
+        const float px0 = s.x + item.uv.x * s.width, px1 = s.x + item.uv.XMax() * s.width;
+        const float py0 = s.y + item.uv.y * s.height, py1 = s.y + item.uv.YMax() * s.height;
+        EmitQuad(list_, r.x, r.y, r.XMax(), r.YMax(), px0 / tw, (th - py1) / th, px1 / tw,
+                 (th - py0) / th, color, toPixel);
+        return;
+    }
     const bool fillMiddle = sprite->flatCenter.has_value() && item.rotationDegrees == 0;
     const SpriteMiddle middle =
         EmitSprite(list_, *sprite, r.x, r.y, r.XMax(), r.YMax(), sprite->border.Any(), 1.0f, false,

@@ -140,6 +140,22 @@ TEST_F(PixelTest, UiSpritesAndTextsTakeTheirRectangles) {
         EXPECT_FALSE(Near(frame_.At(32, y), {255, 255, 0, 255}, 40)) << y;
 }
 
+TEST_F(PixelTest, AUiImageShowsOnlyThePartOfItsSpriteItsUvNames) {
+    RenderAssets::Shared().Provide(Halves());
+    UiDrawList ui(2);
+    ui[0].rect = {0, 0, 32, 64};  // the left half of the screen shows the texture's right half
+    ui[0].sprite = "halves";
+    ui[0].uv = {0.5f, 0, 0.5f, 1};
+    ui[1].rect = {32, 0, 32, 64};  // the right half shows its left half
+    ui[1].sprite = "halves";
+    ui[1].uv = {0, 0, 0.5f, 1};
+    Draw(ui);
+    for (int x : {1, 16, 30})
+        EXPECT_EQ(frame_.At(x, 32), kBlue) << x;
+    for (int x : {33, 48, 62})
+        EXPECT_EQ(frame_.At(x, 32), kRed) << x;
+}
+
 TEST_F(PixelTest, MissingArtWarnsOnceByNameAndShowsTheMagentaChecker) {
     LogCapture log;
     auto material = RenderAssets::Shared().GetMaterial("mat_nowhere");

@@ -133,6 +133,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
         PhysicsWorld::Current().ApplyBodySettings(*record);
 }
 
+void Rigidbody::SetBullet(bool bullet) {
+    bullet_ = bullet;
+    if (auto* record = Record())
+        PhysicsWorld::Current().ApplyBodySettings(*record);
+}
+
 void Rigidbody::OnEnable() {
     PhysicsWorld::Current().EnableRigidbody(*this);
 }

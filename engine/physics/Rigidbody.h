@@ -67,6 +67,10 @@ class Rigidbody final : public Component {
     // Keeps the body from turning [false].
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    // Continuous collision against every other body, so a fast body cannot pass through
+    // a thin one between two steps [false].
+    bool IsBullet() const { return bullet_; }
+    void SetBullet(bool bullet);
 
   protected:
     void OnEnable() override;
@@ -88,6 +92,7 @@ class Rigidbody final : public Component {
     float gravityScale_ = 1;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
+    bool bullet_ = false;
 
     physics_detail::BodyRecord* record_ = nullptr;
     std::uint64_t epoch_ = 0;

@@ -132,6 +132,8 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
     body->SetGravityScale(rigidbody->UseGravity() ? rigidbody->GravityScale() : 0.0f);
     if (body->IsFixedRotation() != rigidbody->FreezeRotation())
         body->SetFixedRotation(rigidbody->FreezeRotation());
+    if (body->IsBullet() != rigidbody->IsBullet())
+        body->SetBullet(rigidbody->IsBullet());
     ApplyMass(record);
 }
 

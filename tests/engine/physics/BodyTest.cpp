@@ -111,5 +111,30 @@ TEST_F(BodyTest, AnInactiveBodyKeepsWhatWasSetAndStartsWithItWhenActivated) {
     ExpectNear(star.transform().Position(), {6, 6, 0}, 1e-3f);
 }
 
+// A thin moving plate is crossed in one step by a fast ball: only continuous collision
+// stops it. Static bodies are always swept; bodies that move are swept only for bullets.
+TEST_F(BodyTest, ABulletCannotPassThroughAThinMovingBodyInOneStep) {
+    for (bool bullet : {false, true}) {
+        GameObject& plate = Place("Plate", {0, 0});
+        plate.AddComponent<BoxCollider>().SetSize({4, 0.05f, 1});
+        Rigidbody& plateBody = plate.AddComponent<Rigidbody>();
+        plateBody.SetUseGravity(false);
+        plateBody.SetMass(1000);
+        Rigidbody& ball = AddBall("Ball", {0, 3}, 0.1f);
+        ball.SetUseGravity(false);
+        ball.SetBullet(bullet);
+        EXPECT_EQ(ball.IsBullet(), bullet);
+        ball.SetVelocity({0, -400, 0});  // 8 units a step
+        StepFixed(3);
+        if (bullet)
+            EXPECT_GT(ball.transform().Position().y, 0) << "the bullet stopped on the plate";
+        else
+            EXPECT_LT(ball.transform().Position().y, -1) << "without sweeping it went through";
+        World::DestroyImmediate(&plate);
+        World::DestroyImmediate(&ball.gameObject());
+        StepFixed(1);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -7,6 +7,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/ball/GaugeFill.h"
 #include "game/kit/IntPrefService.h"
 
 namespace Scripts::Player {
@@ -35,8 +36,7 @@ const ExperienceRule& GemSweeper::Rule() const {
 }
 
 void GemSweeper::UpdateExpGauge() {
-    if (engine::Image* gauge = imgExpGauge.Get())
-        gauge->SetFillAmount(ExpGaugeFill(_beginValue, NeedExp()));
+    SetGaugeFill(imgExpGauge.Get(), ExpGaugeFill(_beginValue, NeedExp()));
 }
 
 void GemSweeper::OverrideUpdate() {

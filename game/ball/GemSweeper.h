@@ -12,7 +12,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiText.h"
 #include "game/ball/GemExperience.h"
 #include "game/ball/ItemSweeper.h"
@@ -30,7 +30,8 @@ class GemSweeper : public ItemSweeper {
     float powerUpClipVolume = 1;
     engine::AudioClipPtr powerUpCountClip;
     float powerUpCountClipVolume = 1;
-    engine::Ref<engine::Image> imgExpGauge;
+    // A filled UI image (see GaugeFill.h).
+    engine::Ref<engine::Graphic> imgExpGauge;
     engine::Ref<engine::UiText> tmpPower;
     engine::Ref<engine::Animator> powerUpAnimator;
     // The level table's values when not set.

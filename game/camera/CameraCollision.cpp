@@ -28,7 +28,9 @@ constexpr std::array<int, 36> kBoxTriangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 
 constexpr std::array<int, 18> kPyramidTriangles = {0, 1, 2, 0, 2, 3, 0, 3, 4,
                                                    0, 4, 1, 3, 2, 1, 1, 4, 3};
 
-engine::Vec3 Scaled(engine::Vec3 v, engine::Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+engine::Vec3 Scaled(engine::Vec3 v, engine::Vec3 s) {
+    return {v.x * s.x, v.y * s.y, v.z * s.z};
+}
 
 template <class T>
 T& GetOrAdd(engine::GameObject& object) {

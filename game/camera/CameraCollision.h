@@ -10,8 +10,8 @@
 // An extension of the virtual camera: it checks the view after every update's final
 // stage and rebuilds only when a view parameter changed (or when forced).
 
-#include "engine/camera/VirtualCameraExtension.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCameraExtension.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/scene/Object.h"

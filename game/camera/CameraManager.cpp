@@ -40,7 +40,9 @@ void SetMaterial(engine::GameObject* object, const engine::MaterialPtr& material
 
 }  // namespace
 
-void CameraManager::Awake() { LookUpFollowBody(); }
+void CameraManager::Awake() {
+    LookUpFollowBody();
+}
 
 void CameraManager::LookUpFollowBody() {
     if (!_vCamTrans)
@@ -59,8 +61,8 @@ engine::Tween& CameraManager::OnBrainClock(engine::Tween& tween) const {
 
 // --- level setup ---
 
-void CameraManager::Init(int widthL, int widthR, float bottomPoint,
-                         engine::MaterialPtr bgMaterial, engine::MaterialPtr wallMaterial) {
+void CameraManager::Init(int widthL, int widthR, float bottomPoint, engine::MaterialPtr bgMaterial,
+                         engine::MaterialPtr wallMaterial) {
     LookUpFollowBody();
     _bottomPoint = bottomPoint;
     _centerPositionX = CenterLineOf(widthL, widthR);

@@ -35,7 +35,9 @@ int Ceiling::RowOf(float height) {
     return static_cast<int>(std::trunc(clamped));
 }
 
-float Ceiling::Height() const { return transform().Position().y; }
+float Ceiling::Height() const {
+    return transform().Position().y;
+}
 
 void Ceiling::Init(int widthL, int widthR, float fallSpeed, int damage) {
     if (damage == 0)
@@ -64,15 +66,18 @@ void Ceiling::Wait(float duration) {
     if (_doWait.IsActive())
         _doWait.Complete();
     _isWaitingFromDamage = true;
-    _doWait = engine::DelayedCall(*this, duration, [this] { _isWaitingFromDamage = false; })
-                  .SetUpdate(true);
+    _doWait = engine::DelayedCall(*this, duration, [this] {
+                  _isWaitingFromDamage = false;
+              }).SetUpdate(true);
 }
 
 void Ceiling::SetSpeedFromLayer(int layer) {
     _fallSpeedRate = LevelDesigner::Instance().CeilingAccelRate() * static_cast<float>(layer) + 1;
 }
 
-void Ceiling::Start() { CheckCrush(); }
+void Ceiling::Start() {
+    CheckCrush();
+}
 
 void Ceiling::Update() {
     if (!CanDescend())
@@ -84,7 +89,9 @@ void Ceiling::Update() {
     CheckCrush();
 }
 
-bool Ceiling::CanDescend() const { return _isActive && !_isWaitingFromDamage && _damage > 0; }
+bool Ceiling::CanDescend() const {
+    return _isActive && !_isWaitingFromDamage && _damage > 0;
+}
 
 // The ceiling only ever goes down; a step too large to be a number takes it to the
 // bottom at once.

@@ -54,8 +54,12 @@ void GameOver() {
     WarnOnce(warned, "Ceiling: no game over is set; the ceiling passed the ball");
 }
 
-void SetLineBreakHandler(LineBreakHandler handler) { LineBreakSlot() = std::move(handler); }
+void SetLineBreakHandler(LineBreakHandler handler) {
+    LineBreakSlot() = std::move(handler);
+}
 
-void SetGameOverHandler(GameOverHandler handler) { GameOverSlot() = std::move(handler); }
+void SetGameOverHandler(GameOverHandler handler) {
+    GameOverSlot() = std::move(handler);
+}
 
 }  // namespace Scripts::LevelSystem::CeilingNeighbours

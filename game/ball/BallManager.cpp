@@ -22,6 +22,12 @@ void BallManager::SetBallEnable(bool enable) {
         ball->SetIsActive(enable);
 }
 
+engine::GameObject* BallManager::BallObject() const {
+    if (const Ball* ball = currentBall.Get())
+        return &ball->gameObject();
+    return _ballObject.Get();
+}
+
 int BallManager::CurrentRank() const {
     if (const GemSweeper* sweeper = _myGemSweeper.Get())
         return sweeper->CurrentPower();

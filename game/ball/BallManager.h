@@ -7,6 +7,7 @@
 // is kept here, so the block field may switch it all the same.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "game/ball/CameraUpdateMode.h"
 #include "game/kit/MonoSingleton.h"
@@ -36,6 +37,11 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     // Writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
+    // The ball's object, which the life-point display hangs under: the current ball's,
+    // or one set by hand in scenes without a Ball.
+    engine::GameObject* BallObject() const;
+    void SetBallObject(engine::GameObject* ball) { _ballObject = ball; }
+
     // Level setup, once, after the camera: attaches the gem gauge, freezes the ball in
     // collision mode and puts it on the field's centre column.
     void Init(GemSweeper* gemSweeper, float centerX);
@@ -48,6 +54,7 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
 
   private:
     engine::Ref<GemSweeper> _myGemSweeper;
+    engine::Ref<engine::GameObject> _ballObject;
     CameraUpdateMode _currentCameraUpdateMode = CameraUpdateMode::Disable;
     float _startX = 0;
 };

@@ -221,11 +221,13 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
             _contactPairs.push_back({block, collision.contacts.front()});
         }
     }
-    if (auto* ceiling = other->GetComponent<LevelSystem::Ceiling>(); ceiling && ceiling->Damage() >= 1)
+    if (auto* ceiling = other->GetComponent<LevelSystem::Ceiling>();
+        ceiling && ceiling->Damage() >= 1)
         TakeDamageAsync(*ceiling, gameObject().GetCancellationTokenOnDestroy()).Forget();
 }
 
-engine::Task<> Ball::TakeDamageAsync(LevelSystem::Ceiling& ceiling, engine::CancellationToken token) {
+engine::Task<> Ball::TakeDamageAsync(LevelSystem::Ceiling& ceiling,
+                                     engine::CancellationToken token) {
     if (_isDamagePlaying)
         co_return;  // a second touch during the sequence costs nothing
     _isDamagePlaying = true;

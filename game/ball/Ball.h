@@ -20,6 +20,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
 #include "game/ball/CameraUpdateMode.h"
+#include "game/block_field/FieldBall.h"
 
 namespace engine {
 class Collider;
@@ -36,7 +37,7 @@ class Ceiling;
 
 namespace Scripts::Player {
 
-class Ball : public engine::Component {
+class Ball : public BlockSystem::FieldBall {
   public:
     // --- settings (the scene may override them) ---
     std::string characterName = "Ball";
@@ -58,10 +59,10 @@ class Ball : public engine::Component {
     const std::string& CharacterName() const { return characterName; }
     int AttackDamage() const;
 
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const override { return _isActive; }
     // Ignored while locked. Inactive: the body is kinematic and the collider off; active
     // again: the body resumes with the velocity of its last physics step.
-    void SetIsActive(bool active);
+    void SetIsActive(bool active) override;
     bool IsActiveLock() const { return _isActiveLock; }
     void SetIsActiveLock(bool locked) { _isActiveLock = locked; }
 

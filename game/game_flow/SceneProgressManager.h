@@ -56,8 +56,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::Ref<Player::ItemSweeper> coinSweeper;
     engine::Ref<Player::ItemSweeper> starSweeper;
     engine::Ref<Player::GemSweeper> gemSweeper;
-    engine::Ref<engine::UiText> levelText;         // optional
-    engine::Ref<engine::Renderer> skyRenderer;     // optional
+    engine::Ref<engine::UiText> levelText;      // optional
+    engine::Ref<engine::Renderer> skyRenderer;  // optional
 
     // --- the stored level (0-based; the player sees it plus 1) ---
     static int CurrentLevel();

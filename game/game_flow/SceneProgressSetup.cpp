@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
@@ -17,12 +18,13 @@
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockSettings.h"
 #include "game/camera/CameraManager.h"
-#include "game/game_flow/OptionManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
-#include "game/game_flow/TutorialManager.h"
+#include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/OptionManager.h"
 
 namespace Scripts::GameFlow {
 
@@ -39,8 +41,8 @@ void SceneProgressManager::SetCurrentLevel(int level) {
 
 void SceneProgressManager::SetLevel(int level) {
     SetCurrentLevel(level);
-    auto& changer = SceneChanger::Instance();
-    changer.SceneChangeAsync(changer.CurrentSceneName(), 0, 1.5f).Forget();
+    if (auto* changer = Main::Scripts::System::SceneChanger::Instance())
+        changer->SceneChangeAsync(changer->CurrentSceneName(), 0, 1.5f).Forget();
 }
 
 engine::Transform* SceneProgressManager::BlackBoard() const {
@@ -57,24 +59,28 @@ void SceneProgressManager::Setup() {
     const LevelSystem::LevelParameters p = LevelSystem::ComputeLevelParameters(
         stored, LevelSystem::LevelDesigner::Instance(), BlockSettings::Instance());
     if (p.level != stored)
-        ::Log::Warning("CurrentLevel " + std::to_string(stored) + " cannot be played; playing level " +
-                       std::to_string(p.level));
-    _bgmClip = engine::AudioClip::Load(p.map->bgmClip);
+        engine::Log::Warning("CurrentLevel " + std::to_string(stored) +
+                             " cannot be played; playing level " + std::to_string(p.level));
+    _bgmClip = engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
         text->SetText("Level " + std::to_string(p.level + 1));
     if (engine::Renderer* sky = skyRenderer.Get())
-        sky->SetSharedMaterial(engine::RenderAssets::Shared().GetMaterial(p.map->groundBackgroundMaterial));
+        sky->SetSharedMaterial(
+            engine::RenderAssets::Shared().GetMaterial(p.map->groundBackgroundMaterial));
 
     LevelSystem::ConfigureBiomeUtility(p);
     auto& blocks = BlockManager::Instance();
-    BlockSystem::BlockMeshManager::Instance().Init(blocks.BlockTemplate());
-    BlockSystem::BlockEffectsManager::Instance().Init();
-    blocks.Init(p.map->blockMaterial, p.width, p.floors.layerRange, p.floors.goalLayer,
-                p.maxSelectableBlocks, p.firstBlockHardness, p.blockBaseHardness, p.map->useGravity);
+    Mesh::BlockMeshManager::Instance().Init(blocks.BaseBlockTemplate());
+    BlockEffectsManager::Instance().Init();
+    auto& art = engine::RenderAssets::Shared();
+    blocks.Init(art.GetMaterial(p.map->blockMaterial), p.width, p.floors.layerRange,
+                p.floors.goalLayer, p.maxSelectableBlocks, p.firstBlockHardness,
+                p.blockBaseHardness, p.map->useGravity);
 
     auto& camera = CameraSystems::CameraManager::Instance();
     camera.Init(blocks.RangeL(), blocks.RangeR(), blocks.MaxDepth(),
-                p.map->undergroundBackgroundMaterial, p.map->wallMaterial);
+                art.GetMaterial(p.map->undergroundBackgroundMaterial),
+                art.GetMaterial(p.map->wallMaterial));
     BallManager::Instance().Init(gemSweeper.Get(), camera.CenterPositionX());
     Player::HpManager::Instance().Init(LevelSystem::kPlayerLifePoints);
     auto& ceiling = LevelSystem::Ceiling::Instance();
@@ -83,16 +89,17 @@ void SceneProgressManager::Setup() {
     starSweeper->Init();
     coinSweeper->Init();
     gemSweeper->Init();
-    OptionManager::Instance().Init({starSweeper.Get(), coinSweeper.Get()});
+    UI::OptionManager::Instance().Init({starSweeper.Get(), coinSweeper.Get()});
 
     // The tutorial's synchronous part may load a layout into the generator before play.
     LevelSystem::BiomeUtility::ResetTutorialSettings();
-    TutorialManager::Instance()
+    Tutorial::TutorialManager::Instance()
         .StartTutorialAsync(p.level, p.width, p.tutorialXOffset, ceiling.Damage() > 0)
         .Forget();
 
     const Player::Ball* ball = BallManager::Instance().CurrentBall();
-    coinSweeper->SaveInitAndLoad((ball ? ball->CharacterName() : std::string("Ball")) + "_CoinCount");
+    coinSweeper->SaveInitAndLoad((ball ? ball->CharacterName() : std::string("Ball")) +
+                                 "_CoinCount");
     starSweeper->SaveInitAndLoad("General_StarCount");
     gemSweeper->SaveInitAndLoad("General_GemCount");
 

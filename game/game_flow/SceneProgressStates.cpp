@@ -93,7 +93,7 @@ Task<> SceneProgressManager::WaitingForGameStart(CancellationToken ct) {
     coinSweeper->StartForceActive(kWaitingStartKey);
     starSweeper->StartForceActive(kWaitingStartKey);
 
-    co_await engine::FirstValue(BlockSystem::InputManager::Instance().OnTouchEnter(), ct);
+    co_await engine::FirstValue(InputManager::Instance().OnTouchEnter(), ct);
 
     BallManager::Instance().SetBallEnable(true);
     ceiling.SetIsActive(true);
@@ -124,7 +124,7 @@ Task<> SceneProgressManager::WaitingForResult(CancellationToken ct) {
 }
 
 Task<> SceneProgressManager::WaitingForGameOver(CancellationToken ct) {
-    BlockSystem::InputManager::Instance().SetIsActive(false);
+    InputManager::Instance().SetIsActive(false);
     GameDisable();
     SetActive(gameOverPanel, true);
     co_await engine::FirstValue(retryButton->OnClickAsObservable(), ct);
@@ -132,7 +132,7 @@ Task<> SceneProgressManager::WaitingForGameOver(CancellationToken ct) {
 
 void SceneProgressManager::GameEnd() {
     LevelSystem::Ceiling::Instance().SetIsActive(false);
-    BlockSystem::BlockManager::Instance().SetIsActive(false);
+    BlockSystem::BlockManager::Instance().IsActive = false;
     BallManager::Instance().Complete();
     HideDisableUIs();
 }
@@ -140,7 +140,7 @@ void SceneProgressManager::GameEnd() {
 void SceneProgressManager::GameDisable() {
     LevelSystem::Ceiling::Instance().SetIsActive(false);
     BallManager::Instance().SetBallEnable(false);
-    BlockSystem::BlockManager::Instance().SetIsActive(false);
+    BlockSystem::BlockManager::Instance().IsActive = false;
     BallManager::Instance().BallDestroy();
     HideDisableUIs();
 }
@@ -151,8 +151,8 @@ void SceneProgressManager::HideDisableUIs() {
 }
 
 void SceneProgressManager::LoadScene() {
-    auto& changer = SceneChanger::Instance();
-    changer.SceneChangeAsync(changer.CurrentSceneName(), 0, kReloadFadeInDelay).Forget();
+    if (auto* changer = Main::Scripts::System::SceneChanger::Instance())
+        changer->SceneChangeAsync(changer->CurrentSceneName(), 0, kReloadFadeInDelay).Forget();
 }
 
 }  // namespace Scripts::GameFlow

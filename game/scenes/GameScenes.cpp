@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/FieldTestScene.h"
 
 namespace Scenes {
 
@@ -22,6 +23,7 @@ void BuildGameScene() {
 void RegisterGameScenes() {
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
+    RegisterFieldTestScene();
 }
 
 }  // namespace Scenes

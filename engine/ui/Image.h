@@ -13,6 +13,12 @@ enum class ImageFillMethod { None, Horizontal, Vertical };
 // Which side a filled image grows from: left or bottom (Start), right or top (End).
 enum class ImageFillOrigin { Start, End };
 
+// The pixel picture of the renderer is also called engine::Image. This one lives in an
+// inline namespace so the two differ in every linked symbol: code that sees one of them
+// still says engine::Image, but a program holding both no longer mixes their inline
+// members up (a UI image's destructor run on a picture).
+inline namespace ui_image {
+
 class Image final : public Graphic {
   public:
     const std::string& Sprite() const { return sprite_; }
@@ -34,5 +40,7 @@ class Image final : public Graphic {
     ImageFillOrigin fillOrigin_ = ImageFillOrigin::Start;
     float fillAmount_ = 1;
 };
+
+}  // namespace ui_image
 
 }  // namespace engine

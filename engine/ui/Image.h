@@ -13,11 +13,11 @@ enum class ImageFillMethod { None, Horizontal, Vertical };
 // Which side a filled image grows from: left or bottom (Start), right or top (End).
 enum class ImageFillOrigin { Start, End };
 
-// The pixel picture of the renderer is also called engine::Image. This one lives in an
-// inline namespace so the two differ in every linked symbol: code that sees one of them
-// still says engine::Image, but a program holding both no longer mixes their inline
-// members up (a UI image's destructor run on a picture).
-inline namespace ui_image {
+// The render module's engine::Image (a picture in memory) has the same name. Both are
+// linked into the game, so their implicit members would collide (one vtable calling the
+// other's destructor); the inline namespace gives this one distinct symbols while code
+// still writes engine::Image. No file may include both headers.
+inline namespace ui {
 
 class Image final : public Graphic {
   public:
@@ -41,6 +41,6 @@ class Image final : public Graphic {
     float fillAmount_ = 1;
 };
 
-}  // namespace ui_image
+}  // namespace ui
 
 }  // namespace engine

@@ -17,17 +17,6 @@
 
 namespace Scripts::Player {
 
-struct WorldTextMotion {
-    engine::Vec3 velocity;
-    float drag = 0;
-};
-
-struct WorldTextFade {
-    float delay = 0;     // seconds before the fade starts
-    float duration = 0;  // seconds of fading
-    engine::Ease ease = engine::Ease::Linear;
-};
-
 class WorldTextManager : public VelmoraKit::Common::MonoSingleton<WorldTextManager> {
   public:
     using TextTemplate = engine::ComponentTemplate<WorldText>;

@@ -2,16 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/FieldTestScene.h"
 
 namespace Scenes {
 
 namespace {
-
-void BuildBootScene() {
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-    camera.transform().SetPosition({0, 0, -10});
-}
 
 void BuildGameScene() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
@@ -21,6 +17,7 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterGameScenes() {
+    RegisterSceneChangerTemplate();
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
     RegisterFieldTestScene();

@@ -9,6 +9,7 @@
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -63,6 +64,7 @@ int RunHeadless(const RunOptions& options) {
             std::filesystem::create_directories(options.screenshotDir);
         engine::Engine engine(std::make_unique<engine::ManualClock>());
         engine::Screen::SetSize(options.width, options.height);
+        engine::Device::SetActivityExists(true);
         auto backend = MakeBackend(options);
         engine::RenderPipeline pipeline(*backend);
         pipeline.SetUiSource(

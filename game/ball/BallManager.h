@@ -6,7 +6,7 @@
 // (CurrentRank) and the camera mode. The ball itself reads the mode from here, so the
 // block field may switch it before and while the ball exists.
 
-#include "engine/scene/Object.h"
+#include "engine/scene/GameObject.h"
 #include "game/ball/CameraUpdateMode.h"
 #include "game/kit/MonoSingleton.h"
 
@@ -25,6 +25,11 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     // Writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
+    // The ball's object, which the life-point display hangs under. The ball sets it when
+    // it wakes; scenes without a ball leave it empty.
+    engine::GameObject* BallObject() const { return _ballObject.Get(); }
+    void SetBallObject(engine::GameObject* ball) { _ballObject = ball; }
+
     // Level setup, once, after the camera: attaches the gem gauge and puts the ball in
     // collision mode. `centerX` is the field's centre column, where the ball starts.
     void Init(GemSweeper* gemSweeper, float centerX);
@@ -32,6 +37,7 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
 
   private:
     engine::Ref<GemSweeper> _myGemSweeper;
+    engine::Ref<engine::GameObject> _ballObject;
     CameraUpdateMode _currentCameraUpdateMode = CameraUpdateMode::Disable;
     float _startX = 0;
 };

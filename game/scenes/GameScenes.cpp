@@ -2,15 +2,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/BootScene.h"
 
 namespace Scenes {
 
 namespace {
-
-void BuildBootScene() {
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-    camera.transform().SetPosition({0, 0, -10});
-}
 
 void BuildGameScene() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
@@ -20,6 +16,7 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterGameScenes() {
+    RegisterSceneChangerTemplate();
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/HpNeighbours.h"
+#include "game/ball/RewardNeighbours.h"
 #include "game/ball/SaturatingCount.h"
 #include "game/ball/TimeScaleManager.h"
 #include "game/kit/PoolManager.h"
@@ -18,11 +18,11 @@ using VelmoraKit::Common::PoolManager;
 
 void HpManager::InstanceInit() {
     if (!onGameOver)
-        onGameOver = HpNeighbours::GameOver;
+        onGameOver = RewardNeighbours::GameOver;
     if (!onAreaBreak)
-        onAreaBreak = HpNeighbours::AreaBreak;
+        onAreaBreak = RewardNeighbours::AreaBreak;
     if (!onCameraShake)
-        onCameraShake = HpNeighbours::CameraShake;
+        onCameraShake = RewardNeighbours::CameraShake;
 }
 
 void HpManager::Init(int maxHp) {

@@ -46,7 +46,7 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
     int hpWidth = 30;
 
     // What the end of a hit's hit stop sets off, and the shake of a hit. They reach the
-    // game flow, the block field and the camera (HpNeighbours.h) unless a test puts
+    // game flow, the block field and the camera (RewardNeighbours.h) unless a test puts
     // others in.
     std::function<void()> onGameOver;
     std::function<void(int offset)> onAreaBreak;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -29,6 +30,21 @@ float SafeFallSpeed(float fallSpeed) {
 }
 
 }  // namespace
+
+int EnsureCeilingLayer() {
+    const int named = engine::LayerMask::NameToLayer(kCeilingLayerName);
+    if (named >= 0)
+        return named;
+    engine::LayerMask::SetLayerName(kCeilingLayer, kCeilingLayerName);
+    return kCeilingLayer;
+}
+
+Ceiling* Ceiling::Of(const engine::GameObject& partner) {
+    for (const engine::Transform* t = &partner.transform(); t; t = t->Parent())
+        if (Ceiling* ceiling = t->gameObject().GetComponent<Ceiling>())
+            return ceiling;
+    return nullptr;
+}
 
 int Ceiling::RowOf(float height) {
     const float clamped = std::clamp(height, kLowestHeight, -kLowestHeight);

@@ -20,8 +20,20 @@
 
 namespace Scripts::LevelSystem {
 
+// The physics layer of the spikes' collider, named once per run before the ceiling is
+// built: the ball tells a touch of the spikes from a block by it.
+inline constexpr int kCeilingLayer = 9;
+inline constexpr const char* kCeilingLayerName = "Ceiling";
+// Names layer kCeilingLayer "Ceiling" unless some layer already carries that name;
+// returns the layer that does.
+int EnsureCeilingLayer();
+
 class Ceiling : public VelmoraKit::Common::MonoSingleton<Ceiling> {
   public:
+    // The ceiling a contact partner belongs to (the spikes' collider or anything else
+    // below the ceiling's object), or nullptr.
+    static Ceiling* Of(const engine::GameObject& partner);
+
     static constexpr float kFocusHeight = 3;
     // Far below any stage, and low enough that every row number stays exact in a float.
     static constexpr float kLowestHeight = -16777216.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/FieldBall.h"
@@ -83,10 +84,36 @@ TEST_F(CeilingTest, InitScalesTheCeilingToTheColumnsAndCentresItOverThem) {
 
 TEST_F(CeilingTest, TheSpikesAreOnTheirOwnLayerAndTellTheirCeiling) {
     Ceiling& ceiling = Scenes::BuildCeiling();
-    engine::GameObject& thorns = *ceiling.thorns;
-    EXPECT_EQ(thorns.Layer(), engine::LayerMask::NameToLayer("Ceiling"));
-    EXPECT_EQ(Ceiling::Of(thorns), &ceiling);
+    const int layer = engine::LayerMask::NameToLayer("Ceiling");
+    EXPECT_EQ(ceiling.gameObject().Layer(), layer);
+    EXPECT_EQ(ceiling.thorns->Layer(), layer);
+    EXPECT_EQ(Ceiling::Of(*ceiling.thorns), &ceiling);
     EXPECT_EQ(Ceiling::Of(Place("Block", {})), nullptr);
+}
+
+// Writes down who touched it.
+class ContactLog final : public engine::Component {
+  public:
+    std::vector<engine::GameObject*> partners;
+
+  protected:
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        partners.push_back(collision.gameObject.Get());
+    }
+};
+
+TEST_F(CeilingTest, ADescendingCeilingTouchesTheBallWithItsSpikes) {
+    Ceiling& ceiling = MakeCeiling(5.6f, 1, 1);
+    engine::Rigidbody& body = AddBall("Ball", {0, 4.9f, 0}, 0.25f);
+    body.SetUseGravity(false);
+    auto& log = body.gameObject().AddComponent<ContactLog>();
+    ceiling.SetIsActive(true);
+    StepFixed(10);  // 0.2 s: still clear of the ball
+    EXPECT_TRUE(log.partners.empty());
+    StepFixed(20);
+    ASSERT_FALSE(log.partners.empty());
+    // What the ball asks of its partner.
+    EXPECT_EQ(log.partners.front()->GetComponent<Ceiling>(), &ceiling);
 }
 
 TEST_F(CeilingTest, ItDescendsAtTheTableSpeedFasterWithEachFloor) {

@@ -1,0 +1,102 @@
+#include "game/scenes/BlockScene.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiElements.h"
+#include "game/audio/AudioSetup.h"
+#include "game/audio/GameClips.h"
+#include "game/ball/Ball.h"
+#include "game/block_field/BlockSettings.h"
+#include "game/game_flow/SceneProgressManager.h"
+#include "game/scenes/BallTemplate.h"
+#include "game/scenes/BlockFieldRig.h"
+#include "game/scenes/CameraRig.h"
+#include "game/scenes/CeilingTemplate.h"
+#include "game/scenes/CounterUi.h"
+#include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/GamePanels.h"
+#include "game/scenes/HeartsDisplay.h"
+#include "game/scenes/RewardTemplates.h"
+#include "game/stage/LevelParameters.h"
+
+namespace Scenes {
+
+namespace {
+
+using Main::Scripts::System::SceneProgressManager;
+
+constexpr float kBallStartHeight = 2;
+constexpr float kSkyDepth = 12;
+constexpr float kBlackBoardDepth = -2;  // in front of the field, behind the stars
+
+engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 scale) {
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.transform().SetPosition(at);
+    object.transform().SetLocalScale(scale);
+    object.AddComponent<engine::MeshFilter>().SetSharedMesh(
+        engine::RenderAssets::Shared().GetMesh("quad"));
+    return object.AddComponent<engine::MeshRenderer>();
+}
+
+// The dimming board behind the results; it follows the camera so it covers the view.
+engine::GameObject& BuildBlackBoard(engine::Camera& camera) {
+    engine::MeshRenderer& board = BuildQuad("BlackBoard", {0, 0, kBlackBoardDepth}, {40, 80, 1});
+    board.gameObject().transform().SetParent(&camera.transform(), false);
+    board.gameObject().transform().SetLocalPosition({0, 0, 10 + kBlackBoardDepth});
+    auto material = std::make_shared<engine::Material>("mat_black_board");
+    material->SetMainColor({0, 0, 0, 0.6f});
+    board.SetSharedMaterial(std::move(material));
+    board.SetSortingOrder(100);
+    return board.gameObject();
+}
+
+}  // namespace
+
+void BuildBlockScene() {
+    using namespace Scripts;
+    // The block material follows the level's map; the setup reads the same level again.
+    const auto level = LevelSystem::ComputeLevelParameters(SceneProgressManager::CurrentLevel(),
+                                                           LevelSystem::LevelDesigner::Instance(),
+                                                           BlockSettings::Instance());
+    Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
+
+    const CameraRig rig = BuildCameraRig();
+    BuildCeiling();
+    BuildTouchSurface();
+    BuildBlockEffects();
+    Player::Ball& ball = BuildBall({0, kBallStartHeight, 0});
+    BuildBlockField(level.map->blockMaterial, rig.camera->gameObject(), &ball);
+
+    engine::MeshRenderer& sky =
+        BuildQuad("Sky", {0, 8, kSkyDepth}, {static_cast<float>(level.width) + 8, 16, 1});
+    sky.SetSortingOrder(-100);
+
+    const RewardEffects effects = BuildRewardWorld();
+    engine::RectTransform& hud = engine::CreateCanvas("HUD");
+    const RewardCounters counters =
+        BuildCounters(hud, {effects.coins, effects.stars, effects.gems});
+    BuildHeartsDisplay();
+    const GamePanels panels = BuildGamePanels(hud);
+    engine::GameObject& blackBoard = BuildBlackBoard(*rig.camera);
+
+    auto& flow =
+        engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
+    flow.readyClip = engine::AudioClips::Load(Services::GameClips::ReadyJingle);
+    flow.gameStartClip = engine::AudioClips::Load(Services::GameClips::GameStartJingle);
+    flow.gameStartPanel = panels.ready;
+    flow.gameOverPanel = panels.gameOver;
+    flow.gameCompletePanel = panels.complete;
+    flow.nextButton = panels.next;
+    flow.retryButton = panels.retry;
+    flow.blackBoard = &blackBoard;
+    flow.coinSweeper = counters.coin;
+    flow.starSweeper = counters.star;
+    flow.gemSweeper = counters.gem;
+    flow.levelText = panels.levelText;
+    flow.skyRenderer = &sky;
+}
+
+}  // namespace Scenes

@@ -25,11 +25,8 @@ bool IsTapBlock(int biome) {
 }  // namespace
 
 void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
-    if (!view.levelOn) {
-        started_ = false;
-        levelStartFrame_ = -1;
+    if (!view.levelOn)
         return;
-    }
     if (view.frame < busyUntil_)
         return;
     if (view.outcome != Main::Scripts::System::LevelOutcome::Playing) {

@@ -19,12 +19,15 @@ class PlayBot final : public PlayPlayer {
     void Act(const PlayView& view, engine::ScriptedPointer& finger) override;
 
   private:
+    void OnBeginLevel() override {
+        started_ = false;
+        busyUntil_ = 0;
+    }
     bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryTapBlock(engine::ScriptedPointer& finger);
 
     std::int64_t busyUntil_ = 0;
     std::int64_t lastButton_ = -1000;
-    std::int64_t levelStartFrame_ = -1;
     bool started_ = false;
 };
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
-#include <variant>
 #include <memory>
+#include <variant>
 
 #include "app/PlayBot.h"
 #include "app/PlayMonkey.h"
@@ -52,7 +52,10 @@ void ReloadGameScene() {
 class PlayRun {
   public:
     PlayRun(const PlayOptions& options, std::ostream& out)
-        : options_(options), out_(out), table_(out), bar_(std::cerr, isatty(2) && !options.json),
+        : options_(options),
+          out_(out),
+          table_(out),
+          bar_(std::cerr, isatty(2) && !options.json),
           player_(options.player == PlayerKind::Bot
                       ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
                       : std::make_unique<PlayMonkey>(options.seed)) {}

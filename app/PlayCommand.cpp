@@ -22,6 +22,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
@@ -119,9 +120,8 @@ void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
     levelEnded_ = false;
     watch_.Begin();
     player_->BeginLevel();
-    level_ = SceneProgressManager::HasCachedInstance()
-                 ? SceneProgressManager::Instance().PlayedLevel()
-                 : SceneProgressManager::CurrentLevel();
+    const auto* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);
+    level_ = flow ? flow->PlayedLevel() : SceneProgressManager::CurrentLevel();
     levelStart_ = engine::Time::TimeSinceStart();
     levelStartFrame_ = engine::Time::FrameCount();
 }

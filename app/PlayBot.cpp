@@ -1,8 +1,10 @@
 #include "app/PlayBot.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/camera/Screen.h"
+#include "engine/scene/World.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/hints/LinkSuggestionService.h"
@@ -25,17 +27,14 @@ bool IsTapBlock(int biome) {
 }  // namespace
 
 void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
-    if (!view.levelOn) {
-        started_ = false;
-        levelStartFrame_ = -1;
+    if (!view.levelOn)
         return;
-    }
     if (view.frame < busyUntil_)
         return;
     if (view.outcome != Main::Scripts::System::LevelOutcome::Playing) {
         auto buttons = VisibleButtonCentres();
         if (!buttons.empty() && view.frame - lastButton_ >= kButtonEveryFrames) {
-            finger.Press(buttons.front()).Release();
+            Tap(view.frame, buttons.front(), finger);
             lastButton_ = view.frame;
             ++taps_;
         }
@@ -44,15 +43,14 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
     if (!started_) {
         // The ready screen waits for a first touch anywhere.
         const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
-        finger.Press(centre).Release();
-        ++taps_;
+        Tap(view.frame, centre, finger);
         started_ = true;
         busyUntil_ = view.frame + kThinkEveryFrames;
         return;
     }
-    if (!BlockManager::HasCachedInstance())
+    if (!engine::World::FindObjectOfType<BlockManager>())
         return;
-    if (TryTapBlock(finger)) {
+    if (TryTapBlock(view.frame, finger)) {
         busyUntil_ = view.frame + kThinkEveryFrames;
         return;
     }
@@ -60,21 +58,27 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
         busyUntil_ = view.frame + kThinkEveryFrames;
 }
 
-bool PlayBot::TryTapBlock(engine::ScriptedPointer& finger) {
-    const BlockManager& field = BlockManager::Instance();
+void PlayBot::Tap(std::int64_t frame, engine::ScriptedPointer::Point at,
+                  engine::ScriptedPointer& finger) {
+    finger.PressAt(frame + 1, at).ReleaseAt(frame + 1 + kTapFrames);
+    busyUntil_ = std::max(busyUntil_, frame + 2 + kTapFrames);
+    ++taps_;
+}
+
+bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
+    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
     const GridPos centre = field.CenterPoint();
     for (const auto& [pos, block] : field.SpawnedBlocks()) {
         if (block->IsBreak() || !IsTapBlock(block->Biome()) || std::abs(pos.y - centre.y) > 4)
             continue;
-        finger.Press(World(pos)).Release();
-        ++taps_;
+        Tap(frame, World(pos), finger);
         return true;
     }
     return false;
 }
 
 bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
-    const BlockManager& field = BlockManager::Instance();
+    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
     if (field.IsDrag())
         return false;
     Scripts::Puzzle::Analysis::LinkSuggestionService search(field.SpawnedBlocks());
@@ -111,6 +115,7 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
     when += kFramesPerCell;
     finger.ReleaseAt(when);
     busyUntil_ = when + 1;
+    lastMove_ = {best->From, best->ToIndex, when};
     ++moves_;
     return true;
 }

@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "app/PlayPlayer.h"
+#include "game/block_field/GridPos.h"
+
+namespace Scripts::BlockSystem {
+class PuzzleBlock;
+}
 
 namespace app {
 
@@ -15,16 +20,33 @@ class PlayBot final : public PlayPlayer {
     static constexpr int kFramesPerCell = 3;
     static constexpr int kThinkEveryFrames = 20;
     static constexpr int kButtonEveryFrames = 30;
+    static constexpr int kTapFrames = 2;
 
     void Act(const PlayView& view, engine::ScriptedPointer& finger) override;
 
-  private:
-    bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
-    bool TryTapBlock(engine::ScriptedPointer& finger);
+    // The drag under way or last made: which block should end in which cell, by which
+    // frame (for tests and curious readers).
+    struct PlannedMove {
+        const Scripts::BlockSystem::PuzzleBlock* block = nullptr;
+        Scripts::BlockSystem::GridPos to;
+        std::int64_t doneFrame = 0;
+    };
+    const PlannedMove& LastMove() const { return lastMove_; }
 
+  private:
+    void OnBeginLevel() override {
+        started_ = false;
+        busyUntil_ = 0;
+    }
+    bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
+    bool TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger);
+    // Down at the next frame, up a few frames later, as a finger taps.
+    void Tap(std::int64_t frame, engine::ScriptedPointer::Point at,
+             engine::ScriptedPointer& finger);
+
+    PlannedMove lastMove_;
     std::int64_t busyUntil_ = 0;
     std::int64_t lastButton_ = -1000;
-    std::int64_t levelStartFrame_ = -1;
     bool started_ = false;
 };
 

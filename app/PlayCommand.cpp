@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
-#include <variant>
 #include <memory>
+#include <variant>
 
 #include "app/PlayBot.h"
 #include "app/PlayMonkey.h"
@@ -22,6 +22,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
@@ -52,7 +53,10 @@ void ReloadGameScene() {
 class PlayRun {
   public:
     PlayRun(const PlayOptions& options, std::ostream& out)
-        : options_(options), out_(out), table_(out), bar_(std::cerr, isatty(2) && !options.json),
+        : options_(options),
+          out_(out),
+          table_(out),
+          bar_(std::cerr, isatty(2) && !options.json),
           player_(options.player == PlayerKind::Bot
                       ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
                       : std::make_unique<PlayMonkey>(options.seed)) {}
@@ -116,9 +120,8 @@ void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
     levelEnded_ = false;
     watch_.Begin();
     player_->BeginLevel();
-    level_ = SceneProgressManager::HasCachedInstance()
-                 ? SceneProgressManager::Instance().PlayedLevel()
-                 : SceneProgressManager::CurrentLevel();
+    const auto* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);
+    level_ = flow ? flow->PlayedLevel() : SceneProgressManager::CurrentLevel();
     levelStart_ = engine::Time::TimeSinceStart();
     levelStartFrame_ = engine::Time::FrameCount();
 }

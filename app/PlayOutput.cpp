@@ -19,17 +19,26 @@ double Milliseconds(double seconds) {
 void PlaySummary::Add(const LevelLine& line) {
     ++levels;
     switch (line.result) {
-        case LevelResult::Complete: ++complete; break;
-        case LevelResult::GameOver: ++gameover; break;
-        case LevelResult::Timeout: ++timeout; break;
+        case LevelResult::Complete:
+            ++complete;
+            break;
+        case LevelResult::GameOver:
+            ++gameover;
+            break;
+        case LevelResult::Timeout:
+            ++timeout;
+            break;
     }
 }
 
 const char* ResultName(LevelResult result) {
     switch (result) {
-        case LevelResult::Complete: return "complete";
-        case LevelResult::GameOver: return "gameover";
-        case LevelResult::Timeout: return "timeout";
+        case LevelResult::Complete:
+            return "complete";
+        case LevelResult::GameOver:
+            return "gameover";
+        case LevelResult::Timeout:
+            return "timeout";
     }
     return "timeout";
 }
@@ -65,22 +74,23 @@ void PlayTable::Row(const LevelLine& line) {
     char row[160];
     if (!headed_) {
         headed_ = true;
-        std::snprintf(row, sizeof row, "%6s  %-8s  %9s  %7s  %5s  %5s  %6s  %5s  %5s  %5s  %6s  %7s\n",
-                      "level", "result", "seconds", "frames", "moves", "taps", "broken", "coins",
-                      "gems", "power", "hearts", "deepest");
+        std::snprintf(row, sizeof row,
+                      "%6s  %-8s  %9s  %7s  %5s  %5s  %6s  %5s  %5s  %5s  %6s  %7s\n", "level",
+                      "result", "seconds", "frames", "moves", "taps", "broken", "coins", "gems",
+                      "power", "hearts", "deepest");
         out_ << row;
     }
-    std::snprintf(row, sizeof row, "%6d  %-8s  %9.2f  %7lld  %5d  %5d  %6d  %5d  %5d  %5d  %6d  %7d\n",
-                  line.level, ResultName(line.result), line.gameSeconds,
-                  static_cast<long long>(line.frames), line.moves, line.taps,
-                  line.counts.blocksBroken, line.counts.coins, line.counts.gems, line.counts.power,
-                  line.counts.heartsLost, line.counts.deepestRow);
+    std::snprintf(
+        row, sizeof row, "%6d  %-8s  %9.2f  %7lld  %5d  %5d  %6d  %5d  %5d  %5d  %6d  %7d\n",
+        line.level, ResultName(line.result), line.gameSeconds, static_cast<long long>(line.frames),
+        line.moves, line.taps, line.counts.blocksBroken, line.counts.coins, line.counts.gems,
+        line.counts.power, line.counts.heartsLost, line.counts.deepestRow);
     out_ << row << std::flush;
 }
 
 void PlayTable::Summary(const PlaySummary& summary) {
-    out_ << summary.levels << " levels: " << summary.complete << " complete, "
-         << summary.gameover << " game over, " << summary.timeout << " timed out, in "
+    out_ << summary.levels << " levels: " << summary.complete << " complete, " << summary.gameover
+         << " game over, " << summary.timeout << " timed out, in "
          << Milliseconds(summary.wallSeconds) << " s\n";
 }
 

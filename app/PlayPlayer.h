@@ -26,11 +26,16 @@ class PlayPlayer {
     // Before each frame; schedules what the finger does in it.
     virtual void Act(const PlayView& view, engine::ScriptedPointer& finger) = 0;
 
-    void BeginLevel() { moves_ = taps_ = 0; }
+    void BeginLevel() {
+        moves_ = taps_ = 0;
+        OnBeginLevel();
+    }
     int Moves() const { return moves_; }
     int Taps() const { return taps_; }
 
   protected:
+    virtual void OnBeginLevel() {}
+
     int moves_ = 0;
     int taps_ = 0;
 };

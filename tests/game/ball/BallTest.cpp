@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/physics/BoxCollider.h"
@@ -145,6 +146,21 @@ TEST_F(BallTest, TheManagerFreezesTheBallOnTheCentreColumnAndBurstsItAtGameOver)
     BallManager::Instance().BallDestroy();
     EXPECT_FALSE(ball.gameObject().ActiveSelf());
     EXPECT_FALSE(BallManager::Instance().BallEnable());
+}
+
+TEST_F(BallTest, ADropFromTwoHundredRowsLandsOnTheFloorAndBouncesOnIt) {
+    AddFloor();
+    Ball& ball = MakeBall({0, 200});
+    float lowest = 200;
+    int bounces = 0;
+    for (int i = 0; i < 600; ++i) {
+        StepFixed();
+        lowest = std::min(lowest, ball.transform().Position().y);
+        if (ball.PrevVector().y == ball.bouncePower)
+            ++bounces;
+    }
+    EXPECT_GT(lowest, -0.5f) << "never through the floor";
+    EXPECT_GE(bounces, 2) << "the floor keeps kicking it up";
 }
 
 }  // namespace

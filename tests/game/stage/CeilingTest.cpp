@@ -125,6 +125,11 @@ TEST_F(CeilingTest, ItDescendsAtTheTableSpeedFasterWithEachFloor) {
     for (int i = 0; i < 10; ++i)
         Frame(0.1);
     EXPECT_NEAR(ceiling.Height(), 6 - 0.55f, 1e-4f);
+    EXPECT_TRUE(ceiling.animator->IsInState("Active"));  // the spikes tremble
+    ceiling.SetIsActive(false);
+    Frame(0.1);
+    Frame(0.2);  // past the cross-fade
+    EXPECT_TRUE(ceiling.animator->IsInState("Idle"));
 }
 
 TEST_F(CeilingTest, EnteringARowCrushesTheRowBelowItOnce) {

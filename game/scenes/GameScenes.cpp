@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/CameraRigScene.h"
+#include "game/scenes/FieldTestScene.h"
 
 namespace Scenes {
 
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
     RegisterCameraRigScene();
+    RegisterFieldTestScene();
 }
 
 }  // namespace Scenes

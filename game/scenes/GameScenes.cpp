@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/RewardPreviewScene.h"
+#include "game/scenes/CameraRigScene.h"
 
 namespace Scenes {
 
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
     RegisterRewardScenes();
+    RegisterCameraRigScene();
 }
 
 }  // namespace Scenes

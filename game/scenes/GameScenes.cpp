@@ -5,6 +5,7 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/RewardPreviewScene.h"
 #include "game/scenes/CameraRigScene.h"
+#include "game/scenes/FieldTestScene.h"
 
 namespace Scenes {
 
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
     RegisterRewardScenes();
     RegisterCameraRigScene();
+    RegisterFieldTestScene();
 }
 
 }  // namespace Scenes

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/RewardPreviewScene.h"
 #include "game/scenes/CameraRigScene.h"
 #include "game/scenes/FieldTestScene.h"
 
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     RegisterSceneChangerTemplate();
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
+    RegisterRewardScenes();
     RegisterCameraRigScene();
     RegisterFieldTestScene();
 }

@@ -6,9 +6,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/PlayCommand.h"
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -63,6 +65,7 @@ int RunHeadless(const RunOptions& options) {
             std::filesystem::create_directories(options.screenshotDir);
         engine::Engine engine(std::make_unique<engine::ManualClock>());
         engine::Screen::SetSize(options.width, options.height);
+        engine::Device::SetActivityExists(true);
         auto backend = MakeBackend(options);
         engine::RenderPipeline pipeline(*backend);
         pipeline.SetUiSource(
@@ -89,6 +92,8 @@ int RunHeadless(const RunOptions& options) {
 int RunTool(const std::string& tool, const std::vector<std::string>& args) {
     if (tool == "stage")
         return RunStageCommand(args);
+    if (tool == "play")
+        return RunPlayCommand(args);
     std::cerr << "deepdrop: unknown tool \"" << tool << "\"\n";
     return 2;
 }

@@ -19,6 +19,8 @@ Rect FilledPart(Rect r, ImageFillMethod method, ImageFillOrigin origin, float am
 
 }  // namespace
 
+inline namespace ui {
+
 void Image::SetFillAmount(float amount) {
     fillAmount_ = Clamp01(amount);
 }
@@ -34,5 +36,7 @@ void Image::AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) con
     item.sprite = sprite_;
     item.uv = FilledPart({0, 0, 1, 1}, fillMethod_, fillOrigin_, fillAmount_);
 }
+
+}  // namespace ui
 
 }  // namespace engine

@@ -2,15 +2,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/BootScene.h"
+#include "game/scenes/CameraRigScene.h"
+#include "game/scenes/FieldTestScene.h"
+#include "game/scenes/RewardPreviewScene.h"
 
 namespace Scenes {
 
 namespace {
-
-void BuildBootScene() {
-    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-    camera.transform().SetPosition({0, 0, -10});
-}
 
 void BuildGameScene() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
@@ -20,8 +19,12 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterGameScenes() {
+    RegisterSceneChangerTemplate();
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
+    RegisterRewardScenes();
+    RegisterCameraRigScene();
+    RegisterFieldTestScene();
 }
 
 }  // namespace Scenes

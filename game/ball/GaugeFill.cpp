@@ -1,0 +1,25 @@
+#include "game/ball/GaugeFill.h"
+
+#include "engine/ui/Image.h"
+
+namespace Scripts::Player {
+
+void SetGaugeFill(engine::Graphic* gauge, float fill) {
+    if (auto* image = dynamic_cast<engine::Image*>(gauge))
+        image->SetFillAmount(fill);
+}
+
+engine::Graphic& AddGaugeImage(engine::GameObject& object, const std::string& sprite) {
+    engine::Image& image = object.AddComponent<engine::Image>();
+    image.SetFillMethod(engine::ImageFillMethod::Horizontal);
+    if (!sprite.empty())
+        image.SetSprite(sprite);
+    return image;
+}
+
+float GaugeFillOf(const engine::Graphic* gauge) {
+    const auto* image = dynamic_cast<const engine::Image*>(gauge);
+    return image ? image->FillAmount() : 0.0f;
+}
+
+}  // namespace Scripts::Player

@@ -1,0 +1,20 @@
+#pragma once
+// The fill of a UI gauge image, reached through its Graphic. The engine names both its
+// UI image and its pixel picture engine::Image, so no file may include both; the gem
+// gauge keeps the UI one out of every header that also sees the renderer.
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace Scripts::Player {
+
+// Sets the fill when the graphic is a UI image; anything else is left alone.
+void SetGaugeFill(engine::Graphic* gauge, float fill);
+// Adds a UI image filled from the left (a gauge) to the object.
+engine::Graphic& AddGaugeImage(engine::GameObject& object, const std::string& sprite = {});
+// The fill of a UI image; 0 for anything else.
+float GaugeFillOf(const engine::Graphic* gauge);
+
+}  // namespace Scripts::Player

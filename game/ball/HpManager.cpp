@@ -1,0 +1,124 @@
+#include "game/ball/HpManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/ball/BallManager.h"
+#include "game/ball/RewardNeighbours.h"
+#include "game/ball/SaturatingCount.h"
+#include "game/ball/TimeScaleManager.h"
+#include "game/kit/PoolManager.h"
+
+namespace Scripts::Player {
+
+using engine::Vec3;
+using VelmoraKit::Common::PoolManager;
+
+void HpManager::InstanceInit() {
+    if (!onGameOver)
+        onGameOver = RewardNeighbours::GameOver;
+    if (!onAreaBreak)
+        onAreaBreak = RewardNeighbours::AreaBreak;
+    if (!onCameraShake)
+        onCameraShake = RewardNeighbours::CameraShake;
+}
+
+void HpManager::Init(int maxHp) {
+    _maxHp = _currentHp = maxHp;
+    if (engine::GameObject* ball = BallManager::Instance().BallObject()) {
+        transform().SetParent(&ball->transform());
+        transform().SetLocalPosition(uiOffsetPosition);
+    }
+    int hearts = std::max(0, maxHp);
+    if (hearts > kMaxHearts) {
+        engine::Log::Warning("HpManager: " + std::to_string(maxHp) + " life points; " +
+                             std::to_string(kMaxHearts) + " hearts are shown");
+        hearts = kMaxHearts;
+    }
+    engine::Transform* parent = hpsParent ? &hpsParent->transform() : &transform();
+    for (int i = 0; i < hearts && heartTemplate; ++i) {
+        engine::Animator* heart = PoolManager::Rent<engine::Animator>(*heartTemplate);
+        if (!heart)
+            break;
+        heart->transform().SetParent(parent, false);
+        heart->gameObject().SetActive(true);
+        _hps.emplace_back(heart);
+    }
+    UpdateHpsPosition();
+}
+
+void HpManager::UpdateHpsPosition() {
+    const int count = static_cast<int>(_hps.size());
+    for (int i = 0; i < count; ++i) {
+        engine::Animator* heart = _hps[static_cast<std::size_t>(i)].Get();
+        if (!heart)
+            continue;
+        const float x = static_cast<float>(hpWidth) * static_cast<float>(2 * i - count + 1);
+        heart->transform().SetLocalPosition({x, 0, 0});
+        heart->transform().SetLocalScale({heartScale, heartScale, heartScale});
+    }
+}
+
+engine::Task<void> HpManager::DamageAsync(int damage) {
+    if (damage < 0) {
+        engine::Log::Warning("HpManager: damage " + std::to_string(damage) + " counts as 0");
+        damage = 0;
+    }
+    // A hide still shrinking the display would switch it off in the middle of the show.
+    _doScale.Kill();
+    transform().SetLocalScale({kDisplayScale, kDisplayScale, kDisplayScale});
+    gameObject().SetActive(true);
+
+    const int old = _currentHp;
+    _currentHp = SaturatingAdd(old, -damage);
+    UpdateHpsPosition();
+
+    std::vector<engine::Ref<engine::Animator>> breaking;
+    const int last = std::min(old, static_cast<int>(_hps.size()));
+    for (int i = std::max(0, _currentHp); i < last; ++i) {
+        engine::Ref<engine::Animator> heart = _hps[static_cast<std::size_t>(i)];
+        if (engine::Animator* animator = heart.Get())
+            animator->SetTrigger(kBreakTrigger);
+        breaking.push_back(heart);
+    }
+
+    onCameraShake({0.5f, 0, 0});
+    // The hit stop may outlive the display (a scene change mid-stop).
+    engine::Ref<HpManager> self = this;
+    TimeScaleManager::Instance().HitStop(kHitStopSeconds, kHitStopScale, [self] {
+        if (HpManager* hp = self.Get())
+            hp->EndHitStop();
+    });
+
+    co_await engine::Delay(kShowSeconds, GetCancellationTokenOnDestroy());
+
+    Hide();
+    for (const engine::Ref<engine::Animator>& heart : breaking) {
+        std::erase(_hps, heart);
+        if (engine::Animator* animator = heart.Get()) {
+            animator->gameObject().SetActive(false);
+            PoolManager::RePool(animator);
+        }
+    }
+}
+
+void HpManager::EndHitStop() {
+    // Decided when the hit stop ends, on the life points left then.
+    if (_currentHp <= 0)
+        onGameOver();
+    else
+        onAreaBreak(kAreaBreakOffset);
+}
+
+void HpManager::Hide() {
+    _doScale.Complete();
+    engine::Ref<engine::GameObject> self = &gameObject();
+    _doScale = engine::DoScale(transform(), 0.0f, kHideSeconds).OnComplete([self] {
+        if (engine::GameObject* display = self.Get())
+            display->SetActive(false);
+    });
+}
+
+}  // namespace Scripts::Player

@@ -1,0 +1,164 @@
+#pragma once
+// The block field of a level: the map from cell to block, the spawning window around the
+// centre object, and the per-frame driver (window refresh, re-link after a break, a
+// gravity step every FallDuration seconds while no block is held, the ball's floor state).
+// Also the answers to the touch swiper's reports: pick up, walk the held block through
+// the grid by trading places, release.
+//
+// Cells are GridPos; a block of (x, y) stands at world (x, y, 0). Columns run from
+// -RangeL to RangeR; rows are negative below the surface. The window spans those columns
+// around the centre's column and rangeY rows above and below its row. Broken blocks stay
+// in the map as holes until their cell leaves the window.
+//
+// Once warm (pools filled, map grown to the window) refreshes, link passes, gravity steps
+// and drag steps allocate nothing: the passes share scratch lists kept here.
+//
+// A per-scene manager; Init is called once by the level setup.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Template.h"
+#include "game/block_field/BlockService.h"
+#include "game/block_field/FieldBall.h"
+#include "game/block_field/FloorLayout.h"
+#include "game/block_field/PuzzleBlock.h"
+#include "game/block_field/SpawnedBlockMap.h"
+#include "game/kit/MonoSingleton.h"
+
+namespace Scripts::Block {
+class PuzzleBlockSwiper;
+}
+
+namespace Scripts::BlockSystem {
+
+class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
+  public:
+    using BlockTemplate = engine::ComponentTemplate<PuzzleBlock>;
+    static constexpr float FallDuration = 0.25f;
+    static constexpr float kSwipeDuration = 0.1f;
+    static constexpr float kSoundLimitTime = 0.025f;
+    static constexpr float kSwitchHapticPower = 0.75f;
+
+    // --- scene settings ---
+    engine::AudioClipPtr switchBlockClip;
+    float switchBlockVolume = 0.75f;
+    std::optional<BlockTemplate> blockTemplate;
+    engine::Ref<engine::GameObject> centerObject;
+    engine::Ref<Block::PuzzleBlockSwiper> blockSwiper;
+    engine::Ref<FieldBall> ball;  // the level's ball, when there is one
+    int rangeY = 7;
+    int emptyRangeUp = 0;
+    int emptyRangeDown = 0;
+
+    // --- setup ---
+    // `blockMaterial` and `useGravity` have no effect here: a block's gravity comes from
+    // its record.
+    void Init(const engine::MaterialPtr& blockMaterial, int width, int layerRange, int goalLayer,
+              int maxSelectedBlocks, int firstBlockHardness, int blockBaseHardness,
+              bool useGravity);
+
+    // --- the grid ---
+    // The cell must be spawned: asking for another is a caller's error (stops debug builds).
+    PuzzleBlock& GetBlock(int x, int y) const;
+    // The block of a cell, or nullptr.
+    PuzzleBlock* FindBlock(GridPos pos) const { return _spawnedBlocks.Find(pos); }
+    const SpawnedBlockMap& SpawnedBlocks() const { return _spawnedBlocks; }
+    // round(centre x - camera column centre), round(centre y), halves to even.
+    GridPos CenterPoint() const;
+    float MaxDepth() const { return Floors().MaxDepth(); }
+    FloorLayout Floors() const { return {_layerRange, _goalLayer, emptyRangeUp, emptyRangeDown}; }
+    int RangeL() const { return _rangeL; }
+    int RangeR() const { return _rangeR; }
+    bool IsDrag() const { return _isDrag; }
+    const BlockTemplate& BaseBlockTemplate() const { return *blockTemplate; }
+    BlockService* Service() const { return _blockService.get(); }
+    bool IsActive = false;
+    bool IsAnyBlockBreak = false;
+
+    // --- window ---
+    // Fills the window around CenterPoint, releases cells outside it, re-links.
+    void UpdateBlocks();
+    // Floor state from the ball's row: ceiling speed and the ball's camera mode.
+    void UpdateBallStateFromArea();
+
+    // --- links ---
+    void UpdateLinkAll(bool isPlayEffects, float duration);
+    static void UpdateHpViews(std::span<PuzzleBlock* const> links);
+
+    // --- gravity ---
+    void UpdateFromGravity();
+    // Every intact block's first verdict; `sortBlocks` gets the intact entries, bottom row
+    // first (map order within a row). True when some block can fall.
+    bool CheckAnyCanFall(std::vector<SpawnedBlockMap::Entry>& sortBlocks);
+
+    // --- moves ---
+    struct MoveFlags {
+        bool canThisMove = false;
+        bool canLeft = false;
+        bool canRight = false;
+        bool canUp = false;
+        bool canDown = false;
+    };
+    void SetCanMoves(int index, bool canMove, bool canSwitch);
+    bool BlockCanSwipe(GridPos p) const;
+    bool BlockCanSwitch(GridPos p) const;
+    MoveFlags GetMoveFlags(GridPos center, GridPos nextPos) const;
+    // One step of a drag: trades the two cells when allowed, otherwise ends the drag.
+    void SwipeBlock(GridPos fromPos, GridPos toPos);
+    // Trades two blocks' cells at once; their models glide for `duration`.
+    void SwitchBlocks(GridPos fromPos, GridPos toPos, float duration, bool isPlaySound);
+    // The swiper's reports.
+    void OnSelectBlock(PuzzleBlock* block);
+    void OnDragBlock(PuzzleBlock* block, engine::Vec3 position);
+    void OnReleaseBlock(PuzzleBlock* block);
+    // The cell a drag position points at: column rounded half away from zero, row
+    // truncated from y - 0.5.
+    static GridPos DragTargetCell(engine::Vec3 position);
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void FillWindow(GridPos center);
+    void ReleaseOutside(GridPos center);
+    void SpawnBlock(GridPos pos, int biome);
+    void RelinkAll();
+    void RefreshHpViews();
+    void SortIntactByRow(std::vector<SpawnedBlockMap::Entry>& out);
+    void SettleFallVerdicts(std::span<const SpawnedBlockMap::Entry> sorted);
+    void SetBallActive(bool active);
+    void OnBlockBreakChanged(bool isBreak) {
+        if (isBreak)
+            IsAnyBlockBreak = true;
+    }
+
+    SpawnedBlockMap _spawnedBlocks;
+    std::unique_ptr<BlockService> _blockService;
+    GridPos _center{0, 0};
+    GridPos _prevCenter{-999, 999};
+    bool _isFalling = false;
+    float _fallTimer = 0;
+    float _latestDepth = 0;
+    bool _isDrag = false;
+    int _layerRange = 10;
+    int _goalLayer = 0;
+    int _maxSelectableBlocks = 4;
+    int _rangeL = 3;
+    int _rangeR = 3;
+
+    // Scratch lists of the passes, kept so that warm passes allocate nothing.
+    std::vector<SpawnedBlockMap::Entry> _sorted;
+    std::vector<SpawnedBlockMap::Entry> _falling;
+    std::vector<PuzzleBlock*> _body;
+    std::vector<int> _rowCounts;
+    std::uint32_t _visitStamp = 0;
+};
+
+}  // namespace Scripts::BlockSystem

@@ -1,0 +1,24 @@
+#include "game/camera/CustomGroupComposer.h"
+
+#include <algorithm>
+
+namespace Scripts::CameraSystems {
+
+float CustomGroupComposer::OrthographicSizeFor(engine::Vec3 extents, float aspect,
+                                               float sizeBuffer) {
+    const float widthAsHeight = aspect > 0 ? extents.x / aspect : extents.y;
+    return sizeBuffer + std::max(extents.y, widthAsHeight);
+}
+
+void CustomGroupComposer::PostPipelineStage(engine::VirtualCamera&, engine::CameraStage stage,
+                                            engine::CameraState& state, float) {
+    if (stage != engine::CameraStage::Body)
+        return;
+    const engine::TargetGroup* group = _targetGroup.Get();
+    if (!group)
+        return;
+    const engine::Bounds box = group->BoundingBox();
+    state.lens.orthographicSize = OrthographicSizeFor(box.extents, state.lens.aspect, _sizeBuffer);
+}
+
+}  // namespace Scripts::CameraSystems

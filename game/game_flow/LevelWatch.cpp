@@ -1,0 +1,90 @@
+#include "game/game_flow/LevelWatch.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+#include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/game_flow/SceneProgressManager.h"
+
+namespace Main::Scripts::System {
+
+namespace {
+
+using ::Scripts::BlockSystem::BlockManager;
+using ::Scripts::Player::BallManager;
+using ::Scripts::Player::HpManager;
+
+// What a counter holds now: its saved value and what arrived since.
+int CounterValue(const ::Scripts::Player::ItemSweeper* sweeper) {
+    return sweeper ? sweeper->BeginValue() + sweeper->PendingValue() : 0;
+}
+
+// The scene's manager of type T without making one: the cached instance, else the one
+// the scene holds, else none.
+template <class T>
+T* Existing() {
+    if (T::HasCachedInstance())
+        return &T::Instance();
+    return engine::World::FindObjectOfType<T>(true);
+}
+
+}  // namespace
+
+void LevelWatch::Begin() {
+    *this = LevelWatch();
+}
+
+void LevelWatch::Sample() {
+    if (const SceneProgressManager* flow = Existing<SceneProgressManager>()) {
+        if (flow->IsGoalBreak())
+            _outcome = LevelOutcome::Complete;
+        else if (flow->IsGameOver())
+            _outcome = LevelOutcome::GameOver;
+    }
+    CountBreaks();
+    ReadCounters();
+    if (const BallManager* ball = Existing<BallManager>())
+        _counts.power = ball->CurrentRank();
+    if (const HpManager* hp = Existing<HpManager>())
+        _counts.heartsLost = std::max(_counts.heartsLost, hp->MaxHp() - hp->CurrentHp());
+}
+
+void LevelWatch::CountBreaks() {
+    const BlockManager* found = Existing<BlockManager>();
+    if (!found)
+        return;
+    const BlockManager& field = *found;
+    for (const auto& [pos, block] : field.SpawnedBlocks()) {
+        if (block->IsBreak()) {
+            if (_counted.insert(block).second)
+                ++_counts.blocksBroken;
+        } else {
+            _counted.erase(block);
+        }
+    }
+    _counts.deepestRow = std::min(_counts.deepestRow, field.CenterPoint().y);
+}
+
+void LevelWatch::ReadCounters() {
+    const SceneProgressManager* found = Existing<SceneProgressManager>();
+    if (!found)
+        return;
+    const SceneProgressManager& flow = *found;
+    const int coins = CounterValue(flow.coinSweeper.Get());
+    const int gems = CounterValue(flow.gemSweeper.Get());
+    if (!_haveStartValues) {
+        _haveStartValues = true;
+        _coinsAtStart = coins;
+        _gemsAtStart = gems;
+    }
+    // Gem experience starts again at every power step: count what was gained, not the
+    // difference.
+    _counts.coins = std::max(_counts.coins, coins - _coinsAtStart);
+    if (gems > _gemsAtStart)
+        _counts.gems += gems - _gemsAtStart;
+    _gemsAtStart = gems;
+}
+
+}  // namespace Main::Scripts::System

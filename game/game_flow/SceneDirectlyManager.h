@@ -1,0 +1,45 @@
+#pragma once
+// Keeps the game scene's dynamic objects tidy: moves them under named holder objects
+// ("Blocks", "BlockModels", "GoalFlag", "Stars", "Coins") and can put them back under
+// the parents they had before the first move. A per-scene manager; holders live and die
+// with the scene.
+//
+// Objects are remembered by instance id; one that is destroyed is simply skipped when
+// parents are restored. Moving or restoring keeps the world pose. Once an object and a
+// holder are known, moving it again allocates nothing.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/scene/GameObject.h"
+#include "game/kit/MonoSingleton.h"
+
+class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirectlyManager> {
+  public:
+    // Puts `obj` under the holder named `key` (made at the scene's root on first use, or
+    // again if it was destroyed). The first move of an object remembers its parent then.
+    void SetParent(std::string_view key, engine::Transform& obj);
+    // Gives `obj` back to the parent it had before its first move (the root when it had
+    // none, or when that parent is gone). An object never moved stays where it is.
+    void ResetsParent(engine::Transform& obj);
+    // ResetsParent for every object ever moved that still exists.
+    void AllResetsParent();
+
+    // The holder of `key`, or nullptr when none was made (or it is gone).
+    engine::GameObject* Holder(std::string_view key) const;
+
+  private:
+    struct DefaultParent {
+        engine::Ref<engine::GameObject> object;
+        engine::Ref<engine::GameObject> parent;  // empty: the scene's root
+        bool hadParent = false;
+    };
+
+    engine::GameObject& HolderFor(std::string_view key);
+    static void Restore(const DefaultParent& entry);
+
+    std::unordered_map<std::int64_t, DefaultParent> _defaultParentDictionary;
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _parents;
+};

@@ -1,0 +1,245 @@
+#include "game/game_flow/SceneProgressManager.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/tasks/Tasks.h"
+#include "game/audio/AudioManager.h"
+#include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockEffectsManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/block_field/BlockMeshManager.h"
+#include "game/block_field/BlockSettings.h"
+#include "game/block_field/InputManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/game_flow/SceneChanger.h"
+#include "game/stage/Ceiling.h"
+#include "game/stage/LevelDesigner.h"
+#include "game/stage/LevelParameters.h"
+
+namespace Main::Scripts::System {
+
+namespace {
+
+using ::Scripts::BlockSystem::BlockManager;
+using ::Scripts::LevelSystem::Ceiling;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get())
+        o->SetActive(shown);
+}
+
+engine::MaterialPtr MaterialNamed(const std::string& name) {
+    return name.empty() ? nullptr : engine::RenderAssets::Shared().GetMaterial(name);
+}
+
+}  // namespace
+
+int SceneProgressManager::CurrentLevel() {
+    return engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+}
+
+void SceneProgressManager::SetCurrentLevel(int level) {
+    engine::PlayerPrefs::SetInt(kCurrentLevelKey, level);
+    engine::PlayerPrefs::Save();
+}
+
+void SceneProgressManager::SetLevel(int level) {
+    SetCurrentLevel(level);
+    if (SceneChanger* changer = SceneChanger::Instance())
+        changer->SceneChangeAsync(changer->CurrentSceneName(), 0, kSetLevelFadeInDelay).Forget();
+}
+
+engine::Transform* SceneProgressManager::BlackBoard() const {
+    engine::GameObject* board = blackBoard.Get();
+    return board ? &board->transform() : nullptr;
+}
+
+void SceneProgressManager::GameOver() {
+    if (_isGoalBreak || _isGameOver)
+        return;
+    _isGameOver = true;
+    _cts.Cancel();
+}
+
+void SceneProgressManager::Awake() {
+    SetupLevel();
+    SetShown(gameStartPanel, true);
+    SetShown(gameOverPanel, false);
+    SetShown(gameCompletePanel, false);
+    SetShown(blackBoard, false);
+    GameAsync().Forget();
+}
+
+void SceneProgressManager::SetupLevel() {
+    using namespace ::Scripts::LevelSystem;
+    const LevelParameters p = ComputeLevelParameters(CurrentLevel(), LevelDesigner::Instance(),
+                                                     BlockSettings::Instance());
+    _level = p.level;
+    _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
+    if (engine::UiText* text = levelText.Get())
+        text->SetText("Level " + std::to_string(p.level + 1));
+    if (engine::Renderer* sky = skyRenderer.Get())
+        sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
+    ConfigureBiomeUtility(p);
+    InitManagers(p.width, p.floors.layerRange, p.floors.goalLayer, p.maxSelectableBlocks,
+                 p.firstBlockHardness, p.blockBaseHardness, p.map->useGravity, p.ceilingDropSpeed,
+                 p.ceilingDamage, p.map->undergroundBackgroundMaterial, p.map->wallMaterial,
+                 p.map->blockMaterial);
+    LoadCounters();
+}
+
+void SceneProgressManager::InitManagers(int width, int layerRange, int goalLayer, int maxSelectable,
+                                        int firstBlockHardness, int blockBaseHardness,
+                                        bool useGravity, float ceilingDropSpeed, int ceilingDamage,
+                                        const std::string& bgMaterial,
+                                        const std::string& wallMaterial,
+                                        const std::string& blockMaterial) {
+    BlockManager& blocks = BlockManager::Instance();
+    ::Scripts::Mesh::BlockMeshManager::Instance().Init(blocks.BaseBlockTemplate());
+    BlockEffectsManager::Instance().Init();
+    blocks.Init(MaterialNamed(blockMaterial), width, layerRange, goalLayer, maxSelectable,
+                firstBlockHardness, blockBaseHardness, useGravity);
+    auto& camera = ::Scripts::CameraSystems::CameraManager::Instance();
+    camera.Init(blocks.RangeL(), blocks.RangeR(), blocks.MaxDepth(), MaterialNamed(bgMaterial),
+                MaterialNamed(wallMaterial));
+    ::Scripts::Player::BallManager::Instance().Init(gemSweeper.Get(), camera.CenterPositionX());
+    ::Scripts::Player::HpManager::Instance().Init(::Scripts::LevelSystem::kPlayerLifePoints);
+    Ceiling::Instance().Init(blocks.RangeL(), blocks.RangeR(), ceilingDropSpeed, ceilingDamage);
+    if (auto* star = starSweeper.Get())
+        star->Init();
+    if (auto* coin = coinSweeper.Get())
+        coin->Init();
+    if (auto* gem = gemSweeper.Get())
+        gem->Init();
+    // OptionManager.Init([starSweeper, coinSweeper]) and the tutorial's start
+    // (TutorialManager.StartTutorialAsync) come here; neither the options panel nor the
+    // tutorial exists yet. The cell generator's tutorial layout was cleared by
+    // ConfigureBiomeUtility, so the first levels play their generated stages.
+}
+
+void SceneProgressManager::LoadCounters() {
+    // Coins count per ball character; there is one character so far, the default ball.
+    if (auto* coin = coinSweeper.Get())
+        coin->SaveInitAndLoad(std::string("Ball") + "_CoinCount");
+    if (auto* star = starSweeper.Get())
+        star->SaveInitAndLoad("General_StarCount");
+    if (auto* gem = gemSweeper.Get())
+        gem->SaveInitAndLoad("General_GemCount");
+}
+
+engine::Task<> SceneProgressManager::GameAsync() {
+    const engine::CancellationToken destroyToken = GetCancellationTokenOnDestroy();
+    _cts = engine::CancellationTokenSource();
+    bool canceled = false;
+    {
+        engine::CancellationTokenSource linked =
+            engine::CancellationTokenSource::CreateLinked({destroyToken, _cts.Token()});
+        try {
+            co_await GameProgress(linked.Token());
+        } catch (const engine::OperationCanceledException&) {
+            canceled = true;
+        }
+    }
+    if (!canceled || !_isGameOver || destroyToken.IsCancellationRequested())
+        co_return;
+    co_await WaitingForGameOver(destroyToken);
+    LoadScene();
+}
+
+engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) {
+    co_await WaitingForGameStart(ct);
+    co_await engine::WaitUntil([this] { return _isGoalBreak; }, ct);
+    GameEnd();
+    SetShown(blackBoard, true);
+    co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
+    co_await engine::Delay(kStarSeconds, ct);
+    co_await WaitingForResult(ct);
+    SetCurrentLevel(CurrentLevel() + 1);
+    co_await engine::Delay(kAdvanceSeconds, ct);
+    LoadScene();
+}
+
+engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationToken ct) {
+    auto& audio = ::Scripts::Services::AudioManager::Instance();
+    SetShown(gameStartPanel, true);
+    auto& camera = ::Scripts::CameraSystems::CameraManager::Instance();
+    Ceiling& ceiling = Ceiling::Instance();
+    // The ready screen shows the ceiling.
+    camera.AddTarget(ceiling.transform(), 0, 1, kCeilingFramingRadius);
+    ceiling.SetIsActive(false);
+    // The ball is held still here and let go at the first touch once the ball exists.
+    audio.PlayBGM(readyClip, readyClipVolume);
+    for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
+        if (sweeper)
+            sweeper->StartForceActive(kWaitingStartKey);
+
+    co_await engine::FirstValue(InputManager::Instance().OnTouchEnter(), ct);
+
+    // The ball is let go here (the current ball active) once the ball exists.
+    ceiling.SetIsActive(true);
+    ceiling.Wait(kCeilingPauseSeconds);
+    if (engine::GameObject* panel = gameStartPanel.Get())
+        if (auto* animator = panel->GetComponent<engine::Animator>())
+            animator->SetTrigger(kStartTrigger);
+    audio.StopBGM(readyClip);
+    audio.Play(gameStartClip, kStartSoundLimit, gameStartClipVolume, 1,
+               ::Scripts::Services::HapticType::LightImpact);
+    for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
+        if (sweeper)
+            sweeper->EndForceActive(kWaitingStartKey);
+    co_await engine::Delay(kStartSeconds, ct);
+    SetShown(gameStartPanel, false);
+    ::Scripts::Player::HpManager::Instance().Hide();
+    camera.RemoveTarget(ceiling.transform(), kCeilingPauseSeconds);
+    audio.PlayBGM(_bgmClip, bgmClipVolume);
+    camera.CameraCollisionForceUpdate();
+}
+
+engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken ct) {
+    SetShown(gameCompletePanel, true);
+    if (engine::Button* next = nextButton.Get())
+        co_await engine::FirstValue(next->OnClickAsObservable(), ct);
+    SetShown(gameCompletePanel, false);
+    // StarManager.GetStars() banks the level's star here once the star manager exists.
+    if (auto* gem = gemSweeper.Get())
+        gem->ResetSave();
+}
+
+engine::Task<> SceneProgressManager::WaitingForGameOver(engine::CancellationToken ct) {
+    InputManager::Instance().SetIsActive(false);
+    GameDisable();
+    SetShown(gameOverPanel, true);
+    if (engine::Button* retry = retryButton.Get())
+        co_await engine::FirstValue(retry->OnClickAsObservable(), ct);
+}
+
+void SceneProgressManager::GameEnd() {
+    Ceiling::Instance().SetIsActive(false);
+    BlockManager::Instance().IsActive = false;
+    // The ball's Complete() comes here once the ball exists.
+    HideDisableUIs();
+}
+
+void SceneProgressManager::GameDisable() {
+    Ceiling::Instance().SetIsActive(false);
+    BlockManager::Instance().IsActive = false;
+    // The ball is stopped and burst here (ball inactive, BallManager.BallDestroy) once the
+    // ball exists.
+    HideDisableUIs();
+}
+
+void SceneProgressManager::HideDisableUIs() {
+    for (const auto& ui : disableUIs)
+        SetShown(ui, false);
+}
+
+void SceneProgressManager::LoadScene() {
+    if (SceneChanger* changer = SceneChanger::Instance())
+        changer->SceneChangeAsync(changer->CurrentSceneName(), 0, kReloadFadeInDelay).Forget();
+}
+
+}  // namespace Main::Scripts::System

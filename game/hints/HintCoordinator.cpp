@@ -1,0 +1,9 @@
+#include "game/hints/HintCoordinator.h"
+
+#include "engine/time/Time.h"
+
+void HintCoordinator::UpdateTimer() {
+    _lastTime = static_cast<float>(engine::Time::TimeSinceStart());
+    if (engine::GameObject* overlay = swipeTutorialObject.Get())
+        overlay->SetActive(false);
+}

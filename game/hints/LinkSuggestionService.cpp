@@ -1,0 +1,171 @@
+#include "game/hints/LinkSuggestionService.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "game/block_field/PuzzleBlock.h"
+
+namespace Scripts::Puzzle::Analysis {
+
+namespace {
+
+using Scripts::BlockSystem::GridPos;
+using Scripts::BlockSystem::PuzzleBlock;
+
+constexpr GridPos kInsertDirections[] = {{1, 0}, {0, 1}};
+constexpr GridPos kNeighbours[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+
+GridPos Plus(GridPos a, GridPos b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+bool SameKindOrBothLines(int a, int b) {
+    return a == b || (a < 2 && b < 2);
+}
+
+}  // namespace
+
+bool LinkSuggestionService::IsUsable(const PuzzleBlock* b) {
+    return b && !b->IsPickup && !b->IsBreak();
+}
+
+bool LinkSuggestionService::CanLink(const PuzzleBlock* a, const PuzzleBlock* b) {
+    return IsUsable(a) && IsUsable(b) && SameKindOrBothLines(a->Biome(), b->Biome());
+}
+
+bool LinkSuggestionService::CanEndpointsBeInserted(const PuzzleBlock* a, const PuzzleBlock* b) {
+    return IsUsable(a) && IsUsable(b) && SameKindOrBothLines(a->Biome(), b->Biome());
+}
+
+int LinkSuggestionService::ResolveBridgeBiome(int biomeA, int biomeB) {
+    if (biomeA != biomeB && biomeA < 2 && biomeB < 2)
+        return 1;
+    return biomeA;
+}
+
+int LinkSuggestionService::Manhattan(GridPos a, GridPos b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+}
+
+bool LinkSuggestionService::IsIsolated(const PuzzleBlock* b, GridPos pos) const {
+    for (GridPos d : kNeighbours)
+        if (CanLink(b, _grid.Find(Plus(pos, d))))
+            return false;
+    return true;
+}
+
+PuzzleBlock* LinkSuggestionService::FindBestCandidateOfBiome(
+    int biome, const BlockIndex& /*index*/, GridPos target,
+    const std::unordered_set<const PuzzleBlock*>& exclude) const {
+    if (PuzzleBlock* isolated = BestOfBiome(biome, target, exclude, true))
+        return isolated;
+    return BestOfBiome(biome, target, exclude, false);
+}
+
+PuzzleBlock* LinkSuggestionService::BestOfBiome(
+    int biome, GridPos target, const std::unordered_set<const PuzzleBlock*>& exclude,
+    bool isolatedOnly) const {
+    PuzzleBlock* best = nullptr;
+    int bestDistance = std::numeric_limits<int>::max();
+    int bestRow = 0;
+    for (const auto& [pos, block] : _grid) {
+        if (!IsUsable(block) || block->Biome() != biome || exclude.contains(block))
+            continue;
+        if (isolatedOnly && !IsIsolated(block, pos))
+            continue;
+        const int distance = Manhattan(pos, target);
+        if (distance < bestDistance || (distance == bestDistance && pos.y > bestRow)) {
+            best = block;
+            bestDistance = distance;
+            bestRow = pos.y;
+        }
+    }
+    return best;
+}
+
+engine::Task<std::vector<MoveSuggestion>> LinkSuggestionService::BuildSuggestionsAsync(
+    int maxCount, engine::CancellationToken cancellation) {
+    co_return BuildSuggestions(maxCount, cancellation);
+}
+
+std::vector<MoveSuggestion> LinkSuggestionService::BuildSuggestions(
+    int maxCount, const engine::CancellationToken& cancellation) {
+    BlockIndex index;
+    index.reserve(_grid.Count());
+    std::vector<GridPos> scan;
+    scan.reserve(_grid.Count());
+    for (const auto& [pos, block] : _grid) {
+        index.try_emplace(block, pos);
+        scan.push_back(pos);
+    }
+    std::stable_sort(scan.begin(), scan.end(),
+                     [](GridPos a, GridPos b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+
+    std::vector<MoveSuggestion> out;
+    AddInsertionMoves(index, scan, cancellation, out);
+    if (out.empty())
+        AddPlacementMoves(index, scan, out);
+
+    auto rowOf = [&index](const MoveSuggestion& s) { return index.at(s.ToBlock).y; };
+    std::stable_sort(out.begin(), out.end(), [&rowOf](const auto& a, const auto& b) {
+        const int rowA = rowOf(a), rowB = rowOf(b);
+        return rowA != rowB ? rowA > rowB : a.Score < b.Score;
+    });
+    const auto keep = static_cast<std::size_t>(std::max(1, maxCount));
+    if (out.size() > keep)
+        out.resize(keep);
+    return out;
+}
+
+void LinkSuggestionService::AddInsertionMoves(const BlockIndex& index,
+                                              const std::vector<GridPos>& scan,
+                                              const engine::CancellationToken& cancellation,
+                                              std::vector<MoveSuggestion>& out) {
+    for (GridPos pos : scan) {
+        PuzzleBlock* a = _grid.Find(pos);
+        if (!IsUsable(a))
+            continue;
+        for (GridPos d : kInsertDirections) {
+            if (cancellation.IsCancellationRequested())
+                throw engine::OperationCanceledException();
+            const GridPos middle = Plus(pos, d);
+            PuzzleBlock* m = _grid.Find(middle);
+            PuzzleBlock* b = _grid.Find(Plus(middle, d));
+            if (!m || !b || !CanEndpointsBeInserted(a, b))
+                continue;
+            const int bridge = ResolveBridgeBiome(a->Biome(), b->Biome());
+            if (m->Biome() == bridge)
+                continue;
+            _tmpExclude.clear();
+            _tmpExclude.insert({a, b, m});
+            PuzzleBlock* c = FindBestCandidateOfBiome(bridge, index, middle, _tmpExclude);
+            if (!c)
+                continue;
+            out.push_back({c, m, middle, SuggestionReason::InsertBetweenSameColor, a, b,
+                           Manhattan(index.at(c), middle)});
+        }
+    }
+}
+
+void LinkSuggestionService::AddPlacementMoves(const BlockIndex& index,
+                                              const std::vector<GridPos>& scan,
+                                              std::vector<MoveSuggestion>& out) {
+    for (GridPos pos : scan) {
+        PuzzleBlock* a = _grid.Find(pos);
+        if (!IsUsable(a))
+            continue;
+        const GridPos below{pos.x, pos.y - 1};
+        if (_grid.Contains(below))
+            continue;
+        _tmpExclude.clear();
+        _tmpExclude.insert(a);
+        PuzzleBlock* c = FindBestCandidateOfBiome(a->Biome(), index, below, _tmpExclude);
+        if (!c)
+            continue;
+        out.push_back({c, a, below, SuggestionReason::PlaceUnderNeighbor, a, nullptr,
+                       Manhattan(index.at(c), below)});
+    }
+}
+
+}  // namespace Scripts::Puzzle::Analysis

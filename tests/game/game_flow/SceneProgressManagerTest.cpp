@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiElements.h"
+#include "game/block_field/BlockManager.h"
+#include "game/block_field/InputManager.h"
+#include "game/game_flow/SceneProgressManager.h"
+#include "game/game_flow/Startup.h"
+#include "game/scenes/BlockTemplate.h"
+#include "tests/game/game_flow/SceneFlowFixture.h"
+
+namespace Main::Scripts::System::Testing {
+namespace {
+
+using ::Scripts::BlockSystem::BlockManager;
+
+// A small game scene: a camera, the block field over a real generated level, the panels
+// and buttons of the flow, and the flow manager made last (its setup reaches the others).
+void BuildFlowScene() {
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.transform().SetPosition({0, -4, -10});
+    camera.AddComponent<engine::Camera>().SetOrthographicSize(8);
+    auto& field = engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
+    field.blockTemplate = Scenes::MakeBlockTemplate("block_atlas");
+    field.centerObject = &camera;
+
+    engine::RectTransform& canvas = engine::CreateCanvas("Canvas");
+    auto panel = [&canvas](const char* name) -> engine::GameObject& {
+        return engine::CreateUiElement(name, canvas).gameObject();
+    };
+    engine::GameObject& ready = panel("GameStartPanel");
+    engine::GameObject& over = panel("GameOverPanel");
+    engine::GameObject& complete = panel("GameCompletePanel");
+    engine::GameObject& board = panel("BlackBoard");
+    auto& next = engine::CreateUiElement("NextButton", &complete.transform())
+                     .gameObject()
+                     .AddComponent<engine::Button>();
+    auto& retry = engine::CreateUiElement("RetryButton", &over.transform())
+                      .gameObject()
+                      .AddComponent<engine::Button>();
+
+    auto& flow =
+        engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
+    flow.gameStartPanel = &ready;
+    flow.gameOverPanel = &over;
+    flow.gameCompletePanel = &complete;
+    flow.blackBoard = &board;
+    flow.nextButton = &next;
+    flow.retryButton = &retry;
+}
+
+class SceneProgressManagerTest : public SceneFlowFixture {
+  protected:
+    void SetUp() override {
+        SceneFlowFixture::SetUp();
+        engine::SceneRegistry::Register("Boot", [] {});
+        engine::SceneRegistry::Register(kBlockSceneName, [this] {
+            builds.push_back("BlockScene");
+            BuildFlowScene();
+        });
+        engine().Boot("Boot");
+        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.5f).Forget();
+        Step(120);
+        builds.clear();
+    }
+    static SceneProgressManager& Flow() { return SceneProgressManager::Instance(); }
+    static bool Shown(const char* name) {
+        engine::GameObject* object = engine::World::Find(name);
+        return object && object->ActiveInHierarchy();
+    }
+    static void Click(const char* name) {
+        engine::World::Find(name)->GetComponent<engine::Button>()->OnPointerClick({});
+    }
+
+  public:
+    void Start() {
+        InputManager::Instance().TouchEnter();
+        Step(60);
+    }
+    using SceneFixture::Step;
+};
+
+TEST_F(SceneProgressManagerTest, TheReadyScreenWaitsForTheFirstTouch) {
+    EXPECT_TRUE(Shown("GameStartPanel"));
+    EXPECT_FALSE(Shown("GameOverPanel"));
+    EXPECT_FALSE(Shown("GameCompletePanel"));
+    EXPECT_FALSE(Shown("BlackBoard"));
+    Step(300);
+    EXPECT_TRUE(Shown("GameStartPanel"));
+    InputManager::Instance().TouchEnter();
+    Step(20);
+    EXPECT_TRUE(Shown("GameStartPanel")) << "the start takes half a second";
+    Step(20);
+    EXPECT_FALSE(Shown("GameStartPanel"));
+}
+
+TEST_F(SceneProgressManagerTest, ACompletedLevelStoresTheNextLevelOnceBeforeTheWaitAndReloads) {
+    SceneProgressManager::SetCurrentLevel(4);
+    Start();
+    Flow().GoalBreak();
+    Step(2);
+    EXPECT_TRUE(Shown("BlackBoard"));
+    EXPECT_FALSE(BlockManager::Instance().IsActive);
+    Flow().GameOver();
+    EXPECT_FALSE(Flow().IsGameOver()) << "ignored once the goal broke";
+    Flow().GetStar();
+    Step(20);
+    EXPECT_FALSE(Shown("GameCompletePanel")) << "half a second after the star";
+    Step(20);
+    ASSERT_TRUE(Shown("GameCompletePanel"));
+    Step(600);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 4) << "until the next button";
+    Click("NextButton");
+    Step(1);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
+    EXPECT_FALSE(Shown("GameCompletePanel"));
+    Step(170);
+    EXPECT_TRUE(builds.empty()) << "3 seconds pass before the reload";
+    Step(120);
+    EXPECT_EQ(builds.size(), 1u);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
+    EXPECT_EQ(Flow().PlayedLevel(), 5);
+}
+
+TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {
+    for (bool beforeStart : {true, false}) {
+        SCOPED_TRACE(beforeStart ? "on the ready screen" : "in play");
+        SceneProgressManager::SetCurrentLevel(2);
+        if (!beforeStart)
+            Start();
+        Flow().GameOver();
+        Flow().GameOver();
+        Step(2);
+        EXPECT_TRUE(Shown("GameOverPanel"));
+        Flow().GoalBreak();
+        Flow().GetStar();
+        Step(120);
+        EXPECT_FALSE(Shown("GameCompletePanel")) << "a lost level stays lost";
+        EXPECT_TRUE(builds.empty()) << "until the retry button";
+        Click("RetryButton");
+        Step(120);
+        EXPECT_EQ(builds.size(), 1u);
+        EXPECT_EQ(SceneProgressManager::CurrentLevel(), 2);
+        EXPECT_FALSE(Flow().IsGameOver()) << "a fresh scene, fresh flags";
+        builds.clear();
+    }
+}
+
+TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
+    engine::SceneRegistry::Register("Elsewhere", [this] { builds.push_back("Elsewhere"); });
+    struct Phase {
+        const char* name;
+        void (*enter)(SceneProgressManagerTest&);
+    };
+    const Phase phases[] = {
+        {"ready", [](SceneProgressManagerTest&) {}},
+        {"playing", [](SceneProgressManagerTest& t) { t.Start(); }},
+        {"goal",
+         [](SceneProgressManagerTest& t) {
+             t.Start();
+             Flow().GoalBreak();
+         }},
+        {"result",
+         [](SceneProgressManagerTest& t) {
+             t.Start();
+             Flow().GoalBreak();
+             Flow().GetStar();
+             t.Step(60);
+         }},
+        {"advancing",
+         [](SceneProgressManagerTest& t) {
+             t.Start();
+             Flow().GoalBreak();
+             Flow().GetStar();
+             t.Step(60);
+             Click("NextButton");
+         }},
+        {"game over",
+         [](SceneProgressManagerTest& t) {
+             t.Start();
+             Flow().GameOver();
+         }},
+    };
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.name);
+        phase.enter(*this);
+        Step(2);
+        SceneChanger::Instance()->SceneChangeAsync("Elsewhere", 0, 0.1f).Forget();
+        Step(400);
+        EXPECT_EQ(builds, std::vector<std::string>{"Elsewhere"});
+        builds.clear();
+        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.1f).Forget();
+        Step(120);
+        builds.clear();
+    }
+}
+
+}  // namespace
+}  // namespace Main::Scripts::System::Testing

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiText.h"
+#include "game/game_flow/Startup.h"
+#include "tests/game/game_flow/SceneFlowFixture.h"
+
+namespace Main::Scripts::System::Testing {
+namespace {
+
+class StartupTest : public SceneFlowFixture {
+  protected:
+    void SetUp() override {
+        SceneFlowFixture::SetUp();
+        engine::SceneRegistry::Register("Boot", Scenes::BuildBootScene);
+        AddScene(kBlockSceneName);
+    }
+    void TearDown() override {
+        engine::Device::SetActivityExists(false);
+        SceneFlowFixture::TearDown();
+    }
+    static std::string Label() {
+        engine::GameObject* label = engine::World::Find("InitMessage");
+        return label ? label->GetComponent<engine::UiText>()->Text() : "(none)";
+    }
+    static SceneChanger* Changer() { return engine::World::FindObjectOfType<SceneChanger>(true); }
+    double Now() const { return engine::Time::TimeSinceStart(); }
+};
+
+TEST_F(StartupTest, WaitsForTheActivityThenMarksTheLaunchKeepsTheSplashAndLoadsTheGame) {
+    engine::Device::SetActivityExists(false);
+    engine().Boot("Boot");
+    Step(30);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Startup::kFirstFlagKey)) << "before the activity";
+    EXPECT_EQ(Changer(), nullptr);
+
+    engine::Device::SetActivityExists(true);
+    ASSERT_GE(StepUntil([] { return engine::PlayerPrefs::HasKey(Startup::kFirstFlagKey); }, 10), 0);
+    const double splashStart = Now();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Startup::kFirstFlagKey), 1);
+    EXPECT_EQ(Label(), "Scene");
+
+    ASSERT_GE(StepUntil([] { return Changer() && Changer()->IsChanging(); }, 200), 0);
+    EXPECT_GT(Now() - splashStart, Startup::kSplashSeconds);
+    EXPECT_LT(Now() - splashStart, Startup::kSplashSeconds + 0.05);
+    EXPECT_TRUE(builds.empty());
+
+    ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 200), 0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, kBlockSceneName);
+    EXPECT_EQ(Changer()->PrevSceneName(), "Boot");
+    Step(120);
+    EXPECT_FALSE(Changer()->IsChanging());
+    EXPECT_EQ(builds.size(), 1u);
+}
+
+TEST_F(StartupTest, TheSplashLastsASecondOfGameTimeEvenInLongFrames) {
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    // Frames of 0.3 s. The boot starts in the first frame, at 0.3 s; the change may start
+    // only in the frame that is more than 1 s past that, the fifth (1.5 s).
+    Step(4, 0.3);
+    EXPECT_EQ(Changer(), nullptr);
+    Step(1, 0.3);
+    ASSERT_NE(Changer(), nullptr);
+    EXPECT_TRUE(Changer()->IsChanging());
+}
+
+TEST_F(StartupTest, KeepsAnExistingFirstLaunchMarker) {
+    engine::PlayerPrefs::SetInt(Startup::kFirstFlagKey, 7);
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    Step(200);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Startup::kFirstFlagKey), 7);
+    EXPECT_EQ(builds.size(), 1u);
+}
+
+TEST_F(StartupTest, WithoutTheChangerTemplateTheGameStaysOnTheBootScene) {
+    engine::TemplateRegistry::Clear();
+    engine::LogCapture log;
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    Step(300);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "SceneChanger template is missing from the resources"));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Boot");
+    EXPECT_TRUE(builds.empty());
+}
+
+}  // namespace
+}  // namespace Main::Scripts::System::Testing

@@ -84,8 +84,15 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
         return;
     if (fullscreen)
         windowed_ = Bounds();
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         engine::Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (!fullscreen) {
+        // Not every window manager (nor the lack of one) gives the old bounds back.
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 IntRect SdlWindow::Bounds() const {

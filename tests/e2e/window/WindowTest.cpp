@@ -194,6 +194,51 @@ TEST_F(WindowTest, QuitSignalsSaveAndExitZeroAndTheNextRunOpensWhereTheLastLeft)
     }
 }
 
+TEST_F(WindowTest, LosingFocusPausesUntilItComesBackAndF11SwitchesFullScreenBothWays) {
+    START_SERVER_OR_SKIP();
+    auto game = StartGame({"--windowed", "360x640"});
+    StateReports reports(*game);
+    ASSERT_TRUE(
+        reports.WaitFor([](const Json& r) { return r["reason"] == "start"; }, kStartTimeout))
+        << Stderr();
+    const unsigned long window = FindWindow();
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    Xdotool({"windowfocus", "--sync", id});
+
+    ASSERT_TRUE(FocusRootWindow(server_->Display()));
+    const auto paused =
+        reports.WaitFor([](const Json& r) { return r["reason"] == "pause"; }, kStepTimeout);
+    ASSERT_TRUE(paused) << Stderr();
+    EXPECT_FALSE((*paused)["focused"]);
+    // No frame runs while paused: the next report is the resume, at the same frame.
+    Xdotool({"windowfocus", "--sync", id});
+    const auto resumed =
+        reports.WaitFor([](const Json& r) { return r["reason"] != "tick"; }, kStepTimeout);
+    ASSERT_TRUE(resumed) << Stderr();
+    EXPECT_EQ((*resumed)["reason"], "resume");
+    EXPECT_EQ((*resumed)["frame"], (*paused)["frame"]);
+
+    Xdotool({"key", "--window", id, "F11"});
+    const auto full = reports.WaitFor(
+        [](const Json& r) { return r["fullscreen"] == true && r["window"]["width"] == 800; },
+        kStepTimeout);
+    EXPECT_TRUE(full) << "never full screen";
+    if (full) {
+        EXPECT_EQ((*full)["picture"]["height"], 1400);
+    }
+    Xdotool({"key", "--window", id, "F11"});
+    EXPECT_TRUE(reports.WaitFor(
+        [](const Json& r) { return r["fullscreen"] == false && r["window"]["width"] == 360; },
+        kStepTimeout))
+        << "never windowed again";
+
+    game->Signal(SIGTERM);
+    const ExitStatus exit = WaitForExit(*game, reports);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << Stderr();
+    EXPECT_EQ(SavedPreferences().GetInt(app::kWindowWidthKey), 360);
+}
+
 TEST_F(WindowTest, AScreenshotAfterNFramesHoldsTheLetterboxedPicture) {
     START_SERVER_OR_SKIP();
     const auto shot = folder_ / "shot.png";

@@ -260,4 +260,14 @@ bool RequestWindowClose(const std::string& display, unsigned long window) {
     return true;
 }
 
+bool FocusRootWindow(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    XSetInputFocus(x, DefaultRootWindow(x), RevertToPointerRoot, CurrentTime);
+    XFlush(x);
+    XCloseDisplay(x);
+    return true;
+}
+
 }  // namespace window_test

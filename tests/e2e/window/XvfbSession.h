@@ -103,5 +103,8 @@ class StateReports {
 // Sends WM_DELETE_WINDOW to the window, as a window manager does when its close button
 // is pressed. Returns false when the display cannot be opened.
 bool RequestWindowClose(const std::string& display, unsigned long window);
+// Gives the keyboard focus to the root window, away from every other (as clicking on the
+// desktop would). Returns false when the display cannot be opened.
+bool FocusRootWindow(const std::string& display);
 
 }  // namespace window_test

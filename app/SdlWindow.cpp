@@ -1,10 +1,27 @@
 #include "app/SdlWindow.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
 namespace app {
+
+namespace {
+
+// Asked for by index, so that a render driver named in SDL_RENDER_DRIVER (the one that
+// just failed) is not tried again.
+int SoftwareDriverIndex() {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software")
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, const WindowPlacement& placement) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -40,7 +57,7 @@ void SdlWindow::CreateRenderer() {
     if (!renderer_) {
         engine::Log::Message(std::string("No accelerated renderer (") + SDL_GetError() +
                              "); drawing with SDL's software renderer");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_)
         throw std::runtime_error(std::string("cannot make a renderer for the window: ") +

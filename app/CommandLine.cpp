@@ -41,7 +41,7 @@ std::string HelpText() {
            "                    720x1280 fitted to the screen)\n"
            "  --fullscreen      window: start full screen (F11 or Alt+Enter toggle)\n"
            "  --no-sound        window: play no sound, open no sound device\n"
-           "  --report-state    print the game's state as one JSON line per report\n"
+           "  --report-state    window: print the game's state as one JSON line per report\n"
            "  --scene NAME      start in the named scene instead of the boot scene\n"
            "  --seed S          seed the random generator (repeatable runs)\n"
            "  --data-dir DIR    keep saved progress in DIR (also DEEPDROP_DATA_DIR)\n"
@@ -144,8 +144,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--headless needs --frames N");
     if (result.run.screenshotEvery > 0 && !result.run.headless)
         return fail("--screenshot-every needs --headless");
-    if (result.run.headless && (result.run.windowSize || result.run.fullscreen))
-        return fail("--windowed and --fullscreen need the window (leave out --headless)");
+    if (result.run.headless &&
+        (result.run.windowSize || result.run.fullscreen || result.run.reportState))
+        return fail(
+            "--windowed, --fullscreen and --report-state need the window (leave out "
+            "--headless)");
     if (result.run.screenshot && result.run.frames < 1)
         return fail("--screenshot needs --frames 1 or more (there is no frame to save)");
     return result;

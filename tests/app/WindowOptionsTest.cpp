@@ -35,6 +35,7 @@ TEST(WindowCommandLineTest, TheWindowsOptionsParseAndMisusesAreRefusedWithAReaso
         {{"--windowed", "0x10"}, "--windowed"},
         {{"--headless", "--frames", "1", "--windowed", "10x10"}, "leave out --headless"},
         {{"--headless", "--frames", "1", "--fullscreen"}, "leave out --headless"},
+        {{"--headless", "--frames", "1", "--report-state"}, "leave out --headless"},
         {{"--screenshot", "x.png"}, "--frames 1 or more"},
         {{"--screenshot-every", "2", "out"}, "--headless"},
     };

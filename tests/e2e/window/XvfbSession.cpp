@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int out
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    // A test that dies leaves no X server or game behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(outWrite >= 0 ? outWrite : null, STDOUT_FILENO);

@@ -35,13 +35,19 @@ std::string HelpText() {
            "build links under it, break the goal block at the bottom.\n"
            "\n"
            "Options:\n"
+           "With no options the game opens its window at the boot scene.\n"
            "  --headless        run without a window, on a manual clock\n"
            "  --frames N        run N frames and exit (required with --headless)\n"
+           "  --windowed WxH    window: open at W x H points (default: remembered, or\n"
+           "                    720x1280 fitted to the screen)\n"
+           "  --fullscreen      window: start full screen (F11 or Alt+Enter toggle)\n"
+           "  --no-sound        window: play no sound, open no sound device\n"
+           "  --report-state    window: print the game's state as one JSON line per report\n"
            "  --scene NAME      start in the named scene instead of the boot scene\n"
            "  --seed S          seed the random generator (repeatable runs)\n"
            "  --data-dir DIR    keep saved progress in DIR (also DEEPDROP_DATA_DIR)\n"
            "  --screenshot PATH.png\n"
-           "                    headless: write the last frame as a PNG\n"
+           "                    write the last frame as a PNG (needs --frames N)\n"
            "  --screenshot-every K DIR\n"
            "                    headless: write every K-th frame into DIR\n"
            "  --size WxH        headless: the picture's size in pixels (720x1280)\n"
@@ -119,15 +125,33 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!v || !ParseSize(*v, result.run.width, result.run.height))
                 return fail("--size needs WIDTHxHEIGHT, each from 1 to " +
                             std::to_string(kMaxSide) + " pixels (720x1280)");
+        } else if (arg == "--windowed") {
+            const std::string* v = value();
+            int w = 0;
+            int h = 0;
+            if (!v || !ParseSize(*v, w, h))
+                return fail("--windowed needs WIDTHxHEIGHT, each from 1 to " +
+                            std::to_string(kMaxSide) + " points (720x1280)");
+            result.run.windowSize = std::pair{w, h};
+        } else if (arg == "--fullscreen") {
+            result.run.fullscreen = true;
+        } else if (arg == "--no-sound") {
+            result.run.sound = false;
+        } else if (arg == "--report-state") {
+            result.run.reportState = true;
         } else {
             return fail("unknown option: " + arg);
         }
     }
     if (result.run.headless && result.run.frames < 0)
         return fail("--headless needs --frames N");
-    const bool pictures = result.run.screenshot || result.run.screenshotEvery > 0;
-    if (pictures && !result.run.headless)
-        return fail("--screenshot and --screenshot-every need --headless");
+    if (result.run.screenshotEvery > 0 && !result.run.headless)
+        return fail("--screenshot-every needs --headless");
+    if (result.run.headless &&
+        (result.run.windowSize || result.run.fullscreen || result.run.reportState))
+        return fail(
+            "--windowed, --fullscreen and --report-state need the window (leave out "
+            "--headless)");
     if (result.run.screenshot && result.run.frames < 1)
         return fail("--screenshot needs --frames 1 or more (there is no frame to save)");
     return result;

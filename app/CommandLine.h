@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -20,6 +21,12 @@ struct RunOptions {
     std::string screenshotDir;
     int width = 720;  // the output, in pixels (a portrait phone by default)
     int height = 1280;
+    // The window: its size in points when given (otherwise the remembered or fitted one),
+    // full screen, sound, and a JSON line on stdout whenever the game's state is reported.
+    std::optional<std::pair<int, int>> windowSize;
+    bool fullscreen = false;
+    bool sound = true;
+    bool reportState = false;
 };
 
 struct ParsedCommandLine {

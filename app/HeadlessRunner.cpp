@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/DesktopAssets.h"
 #include "app/PlayCommand.h"
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
@@ -53,6 +54,7 @@ int RunHeadless(const RunOptions& options) {
     try {
         if (options.seed)
             engine::Random::SetSeed(*options.seed);
+        LocateDesktopAssets();  // an installed program's assets too
         InstallPreferenceStore(options);
         Scenes::RegisterGameScenes();
         std::string scene =

@@ -4,7 +4,18 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
+
+// Leaks the system's libraries make while the window is open (D-Bus, Mesa's GL) are
+// theirs, reported when the sanitised build exits; ours are still reported. Mesa's
+// allocations through the sanitiser's runtime come with stacks cut short inside it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libEGL_mesa.so\n"
+           "leak:_dri.so\nleak:libLLVM\nleak:libX11.so\nleak:libubsan.so\n";
+}
+#endif
 
 namespace {
 
@@ -22,10 +33,8 @@ int Run(const std::vector<std::string>& args) {
         case app::ParsedCommandLine::Kind::Run:
             break;
     }
-    if (!parsed.run.headless) {
-        std::cerr << "deepdrop: this build has no window yet; run with --headless --frames N\n";
-        return 2;
-    }
+    if (!parsed.run.headless)
+        return app::RunDesktop(parsed.run);
     return app::RunHeadless(parsed.run);
 }
 

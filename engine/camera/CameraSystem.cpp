@@ -14,6 +14,7 @@ namespace {
 struct Registry {
     std::vector<VirtualCamera*> cameras;
     std::vector<CameraBrain*> brains;
+    std::vector<Ref<CameraBrain>> updating;  // Update's working copy
 };
 
 Registry& State() {
@@ -31,10 +32,13 @@ void AddOnce(std::vector<T*>& list, T& item) {
 
 void CameraSystem::Update() {
     // A brain's update may enable or disable others: work on a copy, check each.
-    std::vector<Ref<CameraBrain>> brains(State().brains.begin(), State().brains.end());
+    // The copy keeps its memory from frame to frame.
+    std::vector<Ref<CameraBrain>>& brains = State().updating;
+    brains.assign(State().brains.begin(), State().brains.end());
     for (const Ref<CameraBrain>& brain : brains)
         if (CameraBrain* b = brain.Get(); b && b->IsActiveAndEnabled())
             b->UpdateCamera();
+    brains.clear();
 }
 
 void CameraSystem::Reset() {

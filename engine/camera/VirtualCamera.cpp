@@ -68,9 +68,10 @@ Vec3 VirtualCamera::BodyStage(float deltaTime) const {
 }
 
 void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float deltaTime) {
-    for (VirtualCameraExtension* extension : gameObject().GetComponents<VirtualCameraExtension>())
-        if (extension->IsActiveAndEnabled())
-            extension->PostPipelineStage(*this, stage, state, deltaTime);
+    gameObject().ForEachComponent<VirtualCameraExtension>([&](VirtualCameraExtension& extension) {
+        if (extension.IsActiveAndEnabled())
+            extension.PostPipelineStage(*this, stage, state, deltaTime);
+    });
 }
 
 void VirtualCamera::UpdateCameraState(float deltaTime, float aspect, Camera* output) {

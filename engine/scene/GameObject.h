@@ -86,6 +86,14 @@ class GameObject final : public Object {
                 out.push_back(t);
         return out;
     }
+    // Calls fn(T&) for each live component of type T, allocating nothing: for lookups
+    // made every frame. Components added by fn are visited too.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get()); t && components_[i]->IsAlive())
+                fn(*t);
+    }
     // Depth-first, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {

@@ -15,6 +15,7 @@
 
 #include "tools/art/ArtOutput.h"
 #include "tools/art/BlockArt.h"
+#include "tools/art/IconArt.h"
 #include "tools/art/ItemArt.h"
 #include "tools/art/StageArt.h"
 #include "tools/art/Themes.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         art::WriteBlockMeshes(out);
         PaintMaps(out, MaterialsOfMaps(assets / "settings" / "LevelDesigner.json"));
         PaintItems(out);
+        out.Texture("app_icon", art::PaintAppIcon(colors));
         std::ofstream(std::filesystem::path(argv[2]) / "art" / ".stamp")
             << out.Written().size() << " files\n";
         return 0;

@@ -77,7 +77,7 @@ TEST_F(ScreenshotCommandTest, BadPictureOptionsAreRefusedWithAReason) {
         {"--headless --frames 5 --screenshot-every 0 out", "--screenshot-every"},
         {"--headless --frames 5 --screenshot-every 3", "folder"},
         {"--headless --frames 0 --screenshot x.png", "--frames 1 or more"},
-        {"--frames 5 --screenshot x.png", "--headless"},
+        {"--frames 5 --screenshot-every 3 out", "--headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -1,0 +1,27 @@
+#include "app/DesktopSignals.h"
+
+#include <csignal>
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_quit = 0;
+
+extern "C" void OnQuitSignal(int) {
+    g_quit = 1;
+}
+}  // namespace
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalled() {
+    return g_quit != 0;
+}
+
+}  // namespace app

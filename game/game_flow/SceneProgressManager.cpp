@@ -7,8 +7,10 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/tasks/Tasks.h"
 #include "game/audio/AudioManager.h"
+#include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
+#include "game/ball/StarManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
@@ -16,11 +18,16 @@
 #include "game/block_field/InputManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/LevelParameters.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/OptionManager.h"
 
 namespace Main::Scripts::System {
+
+using ::Scripts::Player::BallManager;
 
 namespace {
 
@@ -89,6 +96,11 @@ void SceneProgressManager::SetupLevel() {
                  p.firstBlockHardness, p.blockBaseHardness, p.map->useGravity, p.ceilingDropSpeed,
                  p.ceilingDamage, p.map->undergroundBackgroundMaterial, p.map->wallMaterial,
                  p.map->blockMaterial);
+    // Its synchronous first part may load a layout into the generator before play.
+    BiomeUtility::ResetTutorialSettings();
+    ::Scripts::Tutorial::TutorialManager::Instance()
+        .StartTutorialAsync(p.level, p.width, p.tutorialXOffset, Ceiling::Instance().Damage() > 0)
+        .Forget();
     LoadCounters();
 }
 
@@ -115,16 +127,14 @@ void SceneProgressManager::InitManagers(int width, int layerRange, int goalLayer
         coin->Init();
     if (auto* gem = gemSweeper.Get())
         gem->Init();
-    // OptionManager.Init([starSweeper, coinSweeper]) and the tutorial's start
-    // (TutorialManager.StartTutorialAsync) come here; neither the options panel nor the
-    // tutorial exists yet. The cell generator's tutorial layout was cleared by
-    // ConfigureBiomeUtility, so the first levels play their generated stages.
+    ::Scripts::UI::OptionManager::Instance().Init({starSweeper.Get(), coinSweeper.Get()});
 }
 
 void SceneProgressManager::LoadCounters() {
-    // Coins count per ball character; there is one character so far, the default ball.
+    // Coins count per ball character; stars and gems are shared by all of them.
+    const auto* ball = BallManager::Instance().CurrentBall();
     if (auto* coin = coinSweeper.Get())
-        coin->SaveInitAndLoad(std::string("Ball") + "_CoinCount");
+        coin->SaveInitAndLoad((ball ? ball->CharacterName() : std::string("Ball")) + "_CoinCount");
     if (auto* star = starSweeper.Get())
         star->SaveInitAndLoad("General_StarCount");
     if (auto* gem = gemSweeper.Get())
@@ -171,7 +181,7 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
     // The ready screen shows the ceiling.
     camera.AddTarget(ceiling.transform(), 0, 1, kCeilingFramingRadius);
     ceiling.SetIsActive(false);
-    // The ball is held still here and let go at the first touch once the ball exists.
+    BallManager::Instance().SetBallEnable(false);
     audio.PlayBGM(readyClip, readyClipVolume);
     for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
         if (sweeper)
@@ -179,7 +189,7 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
 
     co_await engine::FirstValue(InputManager::Instance().OnTouchEnter(), ct);
 
-    // The ball is let go here (the current ball active) once the ball exists.
+    BallManager::Instance().SetBallEnable(true);
     ceiling.SetIsActive(true);
     ceiling.Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())
@@ -204,7 +214,7 @@ engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken 
     if (engine::Button* next = nextButton.Get())
         co_await engine::FirstValue(next->OnClickAsObservable(), ct);
     SetShown(gameCompletePanel, false);
-    // StarManager.GetStars() banks the level's star here once the star manager exists.
+    ::Scripts::Player::StarManager::Instance().GetStars();
     if (auto* gem = gemSweeper.Get())
         gem->ResetSave();
 }
@@ -220,15 +230,15 @@ engine::Task<> SceneProgressManager::WaitingForGameOver(engine::CancellationToke
 void SceneProgressManager::GameEnd() {
     Ceiling::Instance().SetIsActive(false);
     BlockManager::Instance().IsActive = false;
-    // The ball's Complete() comes here once the ball exists.
+    BallManager::Instance().Complete();
     HideDisableUIs();
 }
 
 void SceneProgressManager::GameDisable() {
     Ceiling::Instance().SetIsActive(false);
+    BallManager::Instance().SetBallEnable(false);
     BlockManager::Instance().IsActive = false;
-    // The ball is stopped and burst here (ball inactive, BallManager.BallDestroy) once the
-    // ball exists.
+    BallManager::Instance().BallDestroy();
     HideDisableUIs();
 }
 

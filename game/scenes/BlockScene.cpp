@@ -10,6 +10,7 @@
 #include "game/audio/GameClips.h"
 #include "game/ball/Ball.h"
 #include "game/block_field/BlockSettings.h"
+#include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/BallTemplate.h"
 #include "game/scenes/BlockFieldRig.h"
@@ -82,6 +83,8 @@ void BuildBlockScene() {
     const GamePanels panels = BuildGamePanels(hud);
     engine::GameObject& blackBoard = BuildBlackBoard(*rig.camera);
 
+    engine::GameObject::Create("GameStateReport")
+        .AddComponent<Main::Scripts::System::GameStateReport>();
     auto& flow =
         engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
     flow.readyClip = engine::AudioClips::Load(Services::GameClips::ReadyJingle);

@@ -36,15 +36,22 @@ struct Expectation {
     std::function<bool(const Json&)> holds;
 };
 
-// What the player sees before the first touch and after it. Each is waited for in turn.
-// The game's scenes add "game" fields to the reports (engine::StateReport); their
-// expectations go here, for example
-//     {"the ready screen left",
-//      [](const Json& r) { return r["game"].value("readyScreenShown", true) == false; }},
-//     {"the ball fell", [](const Json& r) { return r["game"].value("ballDepth", 0.0) > 1; }},
+// The game's own fields of a report; empty until the game scene adds them.
+Json Game(const Json& r) {
+    return r.value("game", Json::object());
+}
+
+// What the player sees before the first touch and after it, from the reports' own
+// fields and the game's ("game", engine::StateReport). Each is waited for in turn.
 const std::vector<Expectation> kBeforeTouch = {
     {"the boot scene is up",
      [](const Json& r) { return r["scene"] == Scenes::kBootScene && r["frame"] >= 1; }},
+    {"the game scene shows its ready screen, its cover lifted",
+     [](const Json& r) {
+         return r["scene"] == Scenes::kGameScene &&
+                Game(r).value("readyScreenShown", false) == true &&
+                Game(r).value("changingScene", true) == false;
+     }},
 };
 const std::vector<Expectation> kAfterTouch = {
     {"the touch went down and up in the middle of the picture",
@@ -53,6 +60,13 @@ const std::vector<Expectation> kAfterTouch = {
          return p["presses"] >= 1 && p["releases"] >= 1 && p["down"] == false &&
                 std::abs(p["x"].get<double>() - 360) <= 2 &&
                 std::abs(p["y"].get<double>() - 640) <= 2;
+     }},
+    {"the ready screen left",
+     [](const Json& r) { return Game(r).value("readyScreenShown", true) == false; }},
+    {"the ball fell from where it waited",
+     [](const Json& r) {
+         const Json height = Game(r).value("ballHeight", Json());
+         return height.is_number() && height.get<double>() < 0;
      }},
 };
 

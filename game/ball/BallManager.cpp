@@ -1,6 +1,7 @@
 #include "game/ball/BallManager.h"
 
 #include "game/ball/GemSweeper.h"
+#include "game/camera/CameraManager.h"
 
 namespace Scripts::Player {
 
@@ -19,6 +20,10 @@ void BallManager::SetCurrentCameraUpdateMode(CameraUpdateMode mode) {
     if (mode == _currentCameraUpdateMode)
         return;
     _currentCameraUpdateMode = mode;
+    // Following every frame the camera looks ahead below the ball; otherwise it eases
+    // after the contact points.
+    const auto framing = Scripts::CameraSystems::CameraManager::FramingFor(mode);
+    Scripts::CameraSystems::CameraManager::Instance().SetOffset(framing.offset, framing.damping);
 }
 
 void BallManager::Init(GemSweeper* gemSweeper, float centerX) {

@@ -22,7 +22,8 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     void SetRank(int value);
 
     CameraUpdateMode CurrentCameraUpdateMode() const { return _currentCameraUpdateMode; }
-    // Writing the current value does nothing.
+    // Writing another value moves the camera's framing offset and damping to the mode's
+    // (CameraManager::FramingFor); writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
     // The ball's object, which the life-point display hangs under. The ball sets it when

@@ -2,6 +2,7 @@
 
 #include "game/ball/BallManager.h"
 #include "game/ball/GemSweeper.h"
+#include "game/camera/CameraManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
@@ -44,6 +45,26 @@ TEST_F(BallManagerTest, CameraModeStartsDisabledAndInitSwitchesToCollision) {
     EXPECT_FLOAT_EQ(manager.StartX(), 2.5f);
     manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
     EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Always);
+}
+
+TEST_F(BallManagerTest, AModeChangeMovesTheCameraFramingAndTheSameModeDoesNot) {
+    auto& camera = Scripts::CameraSystems::CameraManager::Instance();
+    engine::GameObject& target = engine::GameObject::Create("Target");
+    engine::GameObject& pivot = engine::GameObject::Create("Pivot", &target.transform());
+    camera.targetObject = &target;
+    camera.targetObjectPivot = &pivot;
+
+    BallManager& manager = BallManager::Instance();
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, 3, 0)) << "looks ahead below";
+    pivot.transform().SetLocalPosition({7, 7, 0});
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(7, 7, 0)) << "no change, no move";
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Collision);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, -1.5f, 0));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/ball/BallManager.h"
 
+#include "engine/physics/Collider.h"
+#include "game/audio/AudioManager.h"
+#include "game/ball/BallEffectsManager.h"
 #include "game/ball/GemSweeper.h"
 #include "game/camera/CameraManager.h"
 
@@ -30,6 +33,29 @@ void BallManager::Init(GemSweeper* gemSweeper, float centerX) {
     _myGemSweeper = gemSweeper;
     _startX = centerX;
     SetCurrentCameraUpdateMode(CameraUpdateMode::Collision);
+    if (engine::GameObject* ball = _ballObject.Get()) {
+        engine::Vec3 at = ball->transform().Position();
+        at.x = centerX;
+        ball->transform().SetPosition(at);
+    }
+}
+
+void BallManager::BallDestroy() {
+    engine::GameObject* ball = _ballObject.Get();
+    if (!ball)
+        return;
+    const engine::Vec3 at = ball->transform().Position();
+    ball->SetActive(false);
+    BallEffectsManager::Instance().PlayBreakEffect(at);
+    Scripts::Services::AudioManager::Instance().Play(ballBreakClip, 0.025f, ballBreakClipVolume, 1,
+                                                     Scripts::Services::HapticType::LightImpact);
+}
+
+void BallManager::Complete() {
+    if (engine::GameObject* ball = _ballObject.Get())
+        if (auto* collider = ball->GetComponent<engine::Collider>())
+            collider->SetEnabled(false);
+    SetCurrentCameraUpdateMode(CameraUpdateMode::Disable);
 }
 
 }  // namespace Scripts::Player

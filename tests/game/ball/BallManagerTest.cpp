@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/particles/ParticleSystem.h"
+#include "game/ball/BallEffectsManager.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/GemSweeper.h"
 #include "game/camera/CameraManager.h"
@@ -65,6 +67,28 @@ TEST_F(BallManagerTest, AModeChangeMovesTheCameraFramingAndTheSameModeDoesNot) {
     manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Collision);
     Step(30);
     EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, -1.5f, 0));
+}
+
+TEST_F(BallManagerTest, TheBallStartsOnTheCentreLineAndBurstsOrStopsColliding) {
+    engine::Rigidbody& body = AddBall("Ball", {3, 5, 0.5f});
+    engine::GameObject& ball = body.gameObject();
+    auto& burst = engine::GameObject::Create("Break").AddComponent<engine::ParticleSystem>();
+    burst.Settings().playOnAwake = false;
+    BallEffectsManager::Instance().breakEffect = &burst;
+    BallManager& manager = BallManager::Instance();
+    manager.SetBallObject(&ball);
+
+    manager.Init(nullptr, 0.5f);
+    EXPECT_EQ(ball.transform().Position(), engine::Vec3(0.5f, 5, 0.5f));
+
+    manager.Complete();
+    EXPECT_FALSE(ball.GetComponent<engine::CircleCollider>()->Enabled());
+    EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Disable);
+
+    manager.BallDestroy();
+    EXPECT_FALSE(ball.ActiveSelf());
+    EXPECT_TRUE(burst.IsPlaying());
+    EXPECT_EQ(burst.transform().Position(), engine::Vec3(0.5f, 5, 0.5f));
 }
 
 }  // namespace

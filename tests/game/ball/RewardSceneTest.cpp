@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiElements.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/CoinManager.h"
@@ -83,6 +84,29 @@ TEST_F(RewardSceneTest, TheHeartsHangBesideTheBallAndOneBreaksAtAHit) {
     StepSeconds(6);
     EXPECT_EQ(hp.Hearts().size(), 2u);
     EXPECT_FALSE(hp.gameObject().ActiveSelf());
+}
+
+// A retry reloads the scene in the middle of everything: texts fading, particles in
+// flight, a heart breaking under a hit stop, the star held. Nothing may outlive it.
+TEST_F(RewardSceneTest, AReloadInTheMiddleOfEverythingLeavesNothingBehind) {
+    HpManager::Instance().onAreaBreak = [](int) {};
+    HpManager::Instance().Init(3);
+    GemManager::Instance().PlayEffect({-1, -6, 0}, 50);
+    CoinManager::Instance().PlayCoinEffect({1, -6, 0}, 10);
+    WorldTextManager::Instance().ShowMessage(WorldTextType::Damage, "7", 3, {0, -5, -1},
+                                             {{0, 4, 0}, 0.5f},
+                                             {0.2f, 0.25f, engine::Ease::Linear});
+    StarManager::Instance().EmitStar({0, -6, 0});
+    StepSeconds(0.9);  // the first particles arrive and "+n" texts start
+    HpManager::Instance().DamageAsync(1).Forget();
+    Step();
+
+    engine::SceneManager::LoadSceneAsync("BlockScene");
+    StepSeconds(4);
+    EXPECT_FALSE(HpManager::HasCachedInstance());
+    EXPECT_FALSE(WorldTextManager::HasCachedInstance());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "the hit stop died with its scene";
+    EXPECT_TRUE(engine::World::FindObjectsOfType<WorldText>(true).empty());
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ void PuzzleBlock::Init(std::shared_ptr<BlockData> data, engine::Vec3 pos,
     if (!isBoss)
         SetMeshUV(data->biome);
     _breakClip = BreakClips::For(data->biome);
+    CompleteModelTween();
     CompletePivotTweens();
     _linkEffect.pending = false;
     ClearLinks();

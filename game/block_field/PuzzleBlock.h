@@ -145,6 +145,18 @@ class PuzzleBlock : public engine::Component {
     void ResetPivotPosition(float duration) { SetPivotPosition(CenterPosition(), duration); }
     bool IsGliding() const { return _glide.active; }
 
+    // --- damage and breaking ---
+    // Hits this block and, through its damage links, its whole body with the full damage;
+    // every block reached goes into `processed`. A block whose hit points reach 0 breaks
+    // its body. Only the struck block (isPlaySE) plays the hit sound.
+    void TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal,
+                    std::vector<PuzzleBlock*>& processed, bool isPlaySE);
+    // Breaks this block (and with useLink its damage-linked neighbours): particles, and
+    // with canGetExp gems and the break sound, with canGetCoin a gold block's coins.
+    void BlockBreak(bool useLink, bool canGetExp, bool canGetCoin);
+    void PlayHpSe();
+    void PlayDamageEffect(engine::Vec3 normal, int damage, engine::Vec3 point);
+
     // --- gravity ---
     // Clears CanFall here and, depth first, on every linked block that has it set.
     void LinkCanNotFall();
@@ -171,6 +183,7 @@ class PuzzleBlock : public engine::Component {
     };
 
     void CompletePivotTweens();
+    void CompleteModelTween();
     void CompleteGlide();
     void AdvanceGlide(float dt);
     void PlayLinkEffects(const std::array<bool, 8>& sides);
@@ -198,6 +211,7 @@ class PuzzleBlock : public engine::Component {
     std::uint8_t _joinedQuarters = 0;
     bool _quartersKnown = false;
     engine::Tween _pivotScaleTween;
+    engine::Tween _modelTween;
     engine::Tween _pickupTween;
     engine::AudioClipPtr _breakClip;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -243,6 +244,13 @@ std::vector<engine::MeshFilter*> PuzzleBlock::AllBlockMeshes() const {
         for (const auto& holder : *quarter)
             all.push_back(holder.Get());
     return all;
+}
+
+void PuzzleBlock::SetBlockMaterial(const engine::MaterialPtr& material) {
+    for (engine::MeshFilter* filter : AllBlockMeshes())
+        if (filter)
+            if (auto* renderer = filter->gameObject().GetComponent<engine::MeshRenderer>())
+                renderer->SetSharedMaterial(material);
 }
 
 void PuzzleBlock::SetMeshUV(int biome) {

@@ -133,6 +133,8 @@ class PuzzleBlock : public engine::Component {
     // A new list: left-up, right-up, left-down, right-down pieces, variants in order.
     std::vector<engine::MeshFilter*> AllBlockMeshes() const;
     std::vector<engine::MeshFilter*> GetMeshFilters() const { return AllBlockMeshes(); }
+    // Sets `material` on the renderer of every mesh holder.
+    void SetBlockMaterial(const engine::MaterialPtr& material);
     // Gives the model the atlas copies of `biome`.
     void SetMeshUV(int biome);
     bool HasPendingLinkEffects() const { return _linkEffect.pending; }

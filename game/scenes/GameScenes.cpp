@@ -3,9 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BootScene.h"
-#include "game/scenes/RewardPreviewScene.h"
 #include "game/scenes/CameraRigScene.h"
 #include "game/scenes/FieldTestScene.h"
+#include "game/scenes/RewardPreviewScene.h"
 
 namespace Scenes {
 

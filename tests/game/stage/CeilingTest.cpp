@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/FieldBall.h"
+#include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/CeilingTemplate.h"
 #include "game/stage/CeilingNeighbours.h"
 #include "tests/support/SceneFixture.h"
@@ -125,6 +126,11 @@ TEST_F(CeilingTest, ItDescendsAtTheTableSpeedFasterWithEachFloor) {
     for (int i = 0; i < 10; ++i)
         Frame(0.1);
     EXPECT_NEAR(ceiling.Height(), 6 - 0.55f, 1e-4f);
+    EXPECT_TRUE(ceiling.animator->IsInState("Active"));  // the spikes tremble
+    ceiling.SetIsActive(false);
+    Frame(0.1);
+    Frame(0.2);  // past the cross-fade
+    EXPECT_TRUE(ceiling.animator->IsInState("Idle"));
 }
 
 TEST_F(CeilingTest, EnteringARowCrushesTheRowBelowItOnce) {
@@ -173,6 +179,17 @@ TEST_F(CeilingTest, AStandingCeilingStillEndsTheGameOverTheBall) {
     ceiling.SetIsActive(true);
     Frame(0.1);
     EXPECT_EQ(gameOvers, 1);
+}
+
+// Asking for a game flow where there is none would set a whole level up.
+TEST_F(CeilingTest, WithoutAGameFlowPassingTheBallOnlyWarns) {
+    CeilingNeighbours::SetGameOverHandler({});
+    Ceiling& ceiling = MakeCeiling(5.2f, 1, 1);
+    PlaceBall(6);
+    ceiling.SetIsActive(true);
+    Step(3);
+    EXPECT_EQ(engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>(true),
+              nullptr);
 }
 
 TEST_F(CeilingTest, ABallBelowTheCeilingIsSafe) {

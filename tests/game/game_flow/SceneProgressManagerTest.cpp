@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -122,6 +124,30 @@ TEST_F(SceneProgressManagerTest, ACompletedLevelStoresTheNextLevelOnceBeforeTheW
     EXPECT_EQ(builds.size(), 1u);
     EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
     EXPECT_EQ(Flow().PlayedLevel(), 5);
+}
+
+// A damaged save: completing the level at the int limit must not wrap to a negative one.
+TEST_F(SceneProgressManagerTest, CompletingTheLastRepresentableLevelKeepsIt) {
+    SceneProgressManager::SetCurrentLevel(std::numeric_limits<int>::max());
+    Start();
+    Flow().GoalBreak();
+    Flow().GetStar();
+    Step(60);
+    Click("NextButton");
+    Step(1);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), std::numeric_limits<int>::max());
+}
+
+TEST_F(SceneProgressManagerTest, SetLevelStoresItAndReloadsAfterTheLongerDelay) {
+    Flow().SetLevel(8);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 8);
+    Step(35);
+    ASSERT_EQ(builds.size(), 1u) << "loaded once the cover is up, after half a second";
+    EXPECT_EQ(Flow().PlayedLevel(), 8);
+    Step(60);
+    EXPECT_TRUE(SceneChanger::Instance()->IsChanging()) << "1.5 s before the cover fades";
+    Step(90);
+    EXPECT_FALSE(SceneChanger::Instance()->IsChanging());
 }
 
 TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {

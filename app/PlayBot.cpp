@@ -99,7 +99,7 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
         if (!from || move.Score == 0 || !move.From->CanSwipeMove() ||
             !PathIsOpen(field, from->pos, move.ToIndex))
             continue;
-        const int body = BodySize(AfterDrag(kinds, from->pos, move.ToIndex), move.ToIndex);
+        const int body = BodySizeAfterDrag(kinds, from->pos, move.ToIndex);
         const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow);
         if (body >= kMinBody && (!best || value > bestValue)) {
             best = &move;

@@ -24,5 +24,8 @@ KindMap AfterDrag(KindMap kinds, GridPos from, GridPos to);
 // Blocks in the body of the block at `at` (four-way, kinds equal or both line kinds);
 // 0 for an empty cell.
 int BodySize(const KindMap& kinds, GridPos at);
+// BodySize(AfterDrag(kinds, from, to), to) without copying the field: the drag's changes
+// lie over the kinds as they are.
+int BodySizeAfterDrag(const KindMap& kinds, GridPos from, GridPos to);
 
 }  // namespace app

@@ -18,6 +18,16 @@ TEST(PlayBotPlanTest, ADragShiftsEveryBlockOnItsPathBackByOne) {
     EXPECT_EQ(after.size(), 4u);
 }
 
+TEST(PlayBotPlanTest, TheBodyAfterADragIsMeasuredWithoutCopyingTheField) {
+    // 9 . 3 9 9 : dragging the left 9 two cells right shifts the 3 back and joins the 9s.
+    KindMap kinds{{{0, 0}, 9}, {{2, 0}, 3}, {{3, 0}, 9}, {{4, 0}, 9}};
+    EXPECT_EQ(BodySizeAfterDrag(kinds, {0, 0}, {2, 0}), 3);
+    EXPECT_EQ(BodySizeAfterDrag(kinds, {0, 0}, {2, 0}),
+              BodySize(AfterDrag(kinds, {0, 0}, {2, 0}), {2, 0}));
+    EXPECT_EQ(BodySizeAfterDrag(kinds, {0, 0}, {1, 0}), 1);
+    EXPECT_EQ(BodySizeAfterDrag(kinds, {7, 7}, {1, 0}), 0) << "no block to drag";
+}
+
 TEST(PlayBotPlanTest, EmptyCellsOnThePathStayEmptyBehindTheBlock) {
     KindMap after = AfterDrag({{{0, 0}, 9}, {{2, 0}, 3}}, {0, 0}, {2, 0});
     EXPECT_EQ(after.at({2, 0}), 9);

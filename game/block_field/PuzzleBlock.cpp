@@ -17,6 +17,7 @@ namespace Scripts::BlockSystem {
 namespace {
 
 constexpr engine::Color kDimText{0.5f, 0.5f, 0.5f, 0.5f};
+constexpr std::uint8_t kLu = 1, kRu = 2, kLd = 4, kRd = 8;
 constexpr float kDimTextScale = 0.75f;
 
 void SetShown(engine::GameObject* object, bool shown) {
@@ -154,10 +155,16 @@ void PuzzleBlock::UpdateBlockEdgeModels(bool isPlayEffects, float duration) {
     for (const MeshList* quarter : Quarters())
         if (quarter->empty())
             return;
-    const bool prevL = Joined(_luMesh) && Joined(_ldMesh);
-    const bool prevR = Joined(_ruMesh) && Joined(_rdMesh);
-    const bool prevU = Joined(_luMesh) && Joined(_ruMesh);
-    const bool prevD = Joined(_ldMesh) && Joined(_rdMesh);
+    std::uint8_t shown = _joinedQuarters;
+    if (!_quartersKnown)
+        shown =
+            static_cast<std::uint8_t>((Joined(_luMesh) ? kLu : 0) | (Joined(_ruMesh) ? kRu : 0) |
+                                      (Joined(_ldMesh) ? kLd : 0) | (Joined(_rdMesh) ? kRd : 0));
+    const auto both = [shown](std::uint8_t bits) { return (shown & bits) == bits; };
+    const bool prevL = both(kLu | kLd);
+    const bool prevR = both(kRu | kRd);
+    const bool prevU = both(kLu | kRu);
+    const bool prevD = both(kLd | kRd);
     const bool nextL = _left && !_left->IsBreak();
     const bool nextR = _right && !_right->IsBreak();
     const bool nextU = _up && !_up->IsBreak();
@@ -167,10 +174,20 @@ void PuzzleBlock::UpdateBlockEdgeModels(bool isPlayEffects, float duration) {
         _linkEffect.remaining = duration;
         _linkEffect.sides = {prevL, nextL, prevR, nextR, prevU, nextU, prevD, nextD};
     }
-    ShowQuarter(_luMesh, nextU || nextL);
-    ShowQuarter(_ldMesh, nextD || nextL);
-    ShowQuarter(_ruMesh, nextU || nextR);
-    ShowQuarter(_rdMesh, nextD || nextR);
+    ShowQuarters(
+        static_cast<std::uint8_t>(((nextU || nextL) ? kLu : 0) | ((nextU || nextR) ? kRu : 0) |
+                                  ((nextD || nextL) ? kLd : 0) | ((nextD || nextR) ? kRd : 0)));
+}
+
+void PuzzleBlock::ShowQuarters(std::uint8_t joined) {
+    if (_quartersKnown && joined == _joinedQuarters)
+        return;
+    ShowQuarter(_luMesh, (joined & kLu) != 0);
+    ShowQuarter(_ruMesh, (joined & kRu) != 0);
+    ShowQuarter(_ldMesh, (joined & kLd) != 0);
+    ShowQuarter(_rdMesh, (joined & kRd) != 0);
+    _joinedQuarters = joined;
+    _quartersKnown = true;
 }
 
 void PuzzleBlock::PlayLinkEffects(const std::array<bool, 8>& sides) {

@@ -188,8 +188,15 @@ class PuzzleBlock : public engine::Component {
     PuzzleBlock* _right = nullptr;
     PuzzleBlock* _up = nullptr;
     PuzzleBlock* _down = nullptr;
+    void ShowQuarters(std::uint8_t joined);
+
     Glide _glide;
     PendingLinkEffect _linkEffect;
+    // Which quarters show their joined variant (bits: left-up, right-up, left-down,
+    // right-down), mirrored here so that an unchanged look touches no objects. Unknown
+    // until the first update has set every variant.
+    std::uint8_t _joinedQuarters = 0;
+    bool _quartersKnown = false;
     engine::Tween _pivotScaleTween;
     engine::Tween _pickupTween;
     engine::AudioClipPtr _breakClip;

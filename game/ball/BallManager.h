@@ -4,8 +4,11 @@
 //
 // BallManager is the single place other systems ask for the ball's attack damage
 // (CurrentRank) and the camera mode. The ball itself reads the mode from here, so the
-// block field may switch it before and while the ball exists.
+// block field may switch it before and while the ball exists. The ball component itself
+// (its motion and strikes) registers its object with SetBallObject; what needs only the
+// object (the burst, the collider, the start column) is done here.
 
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/CameraUpdateMode.h"
 #include "game/kit/MonoSingleton.h"
@@ -22,7 +25,8 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     void SetRank(int value);
 
     CameraUpdateMode CurrentCameraUpdateMode() const { return _currentCameraUpdateMode; }
-    // Writing the current value does nothing.
+    // Writing another value moves the camera's framing offset and damping to the mode's
+    // (CameraManager::FramingFor); writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
     // The ball's object, which the life-point display hangs under. The ball sets it when
@@ -30,10 +34,22 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     engine::GameObject* BallObject() const { return _ballObject.Get(); }
     void SetBallObject(engine::GameObject* ball) { _ballObject = ball; }
 
-    // Level setup, once, after the camera: attaches the gem gauge and puts the ball in
-    // collision mode. `centerX` is the field's centre column, where the ball starts.
+    // Level setup, once, after the camera: attaches the gem gauge, puts the ball in
+    // collision mode and moves the ball's object to x = centerX (the field's centre
+    // line), keeping its y and z.
     void Init(GemSweeper* gemSweeper, float centerX);
     float StartX() const { return _startX; }
+
+    // Game over: the ball bursts. Its object is hidden (so it stops moving and
+    // colliding), the full break burst plays where it was, and the break sound.
+    void BallDestroy();
+    // The goal is reached: the ball's collider goes off and it no longer drives the
+    // camera.
+    void Complete();
+
+    // --- scene settings ---
+    engine::AudioClipPtr ballBreakClip;
+    float ballBreakClipVolume = 1;
 
   private:
     engine::Ref<GemSweeper> _myGemSweeper;

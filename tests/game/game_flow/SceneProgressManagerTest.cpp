@@ -8,6 +8,7 @@
 #include "engine/ui/UiElements.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/InputManager.h"
+#include "game/game_flow/LevelWatch.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/game_flow/Startup.h"
 #include "game/scenes/BlockTemplate.h"
@@ -150,6 +151,25 @@ TEST_F(SceneProgressManagerTest, SetLevelStoresItAndReloadsAfterTheLongerDelay) 
     EXPECT_FALSE(SceneChanger::Instance()->IsChanging());
 }
 
+TEST_F(SceneProgressManagerTest, TheWatchSeesTheOutcomeAndCountsEachBreakOnce) {
+    LevelWatch watch;
+    watch.Begin();
+    Start();
+    watch.Sample();
+    EXPECT_EQ(watch.Outcome(), LevelOutcome::Playing);
+    const auto& map = BlockManager::Instance().SpawnedBlocks();
+    ASSERT_GE(map.Count(), 2u);
+    map.Entries()[0].block->SetBreakState(true);
+    map.Entries()[1].block->SetBreakState(true);
+    for (int i = 0; i < 3; ++i)
+        watch.Sample();
+    EXPECT_EQ(watch.Counts().blocksBroken, 2);
+    EXPECT_LE(watch.Counts().deepestRow, 0);
+    Flow().GoalBreak();
+    watch.Sample();
+    EXPECT_EQ(watch.Outcome(), LevelOutcome::Complete);
+}
+
 TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {
     for (bool beforeStart : {true, false}) {
         SCOPED_TRACE(beforeStart ? "on the ready screen" : "in play");
@@ -158,6 +178,9 @@ TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {
             Start();
         Flow().GameOver();
         Flow().GameOver();
+        LevelWatch watch;
+        watch.Sample();
+        EXPECT_EQ(watch.Outcome(), LevelOutcome::GameOver);
         Step(2);
         EXPECT_TRUE(Shown("GameOverPanel"));
         Flow().GoalBreak();

@@ -4,6 +4,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElements.h"
 #include "game/block_field/BlockManager.h"
@@ -203,8 +205,28 @@ TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
         const char* name;
         void (*enter)(SceneProgressManagerTest&);
     };
+    auto leave = [this] {
+        SceneChanger::Instance()->SceneChangeAsync("Elsewhere", 0, 0.1f).Forget();
+        Step(400);
+    };
+    auto comeBack = [this] {
+        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.1f).Forget();
+        Step(120);
+        builds.clear();
+    };
+    // What lives on without the game scene: the baseline every phase must come back to.
+    leave();
+    const std::size_t tasks = engine::TaskScheduler::PendingCount();
+    const int tweens = engine::TweenRunner::ActiveCount();
+    builds.clear();
+    comeBack();
     const Phase phases[] = {
         {"ready", [](SceneProgressManagerTest&) {}},
+        {"starting",
+         [](SceneProgressManagerTest& t) {
+             InputManager::Instance().TouchEnter();
+             t.Step(10);
+         }},
         {"playing", [](SceneProgressManagerTest& t) { t.Start(); }},
         {"goal",
          [](SceneProgressManagerTest& t) {
@@ -236,13 +258,12 @@ TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
         SCOPED_TRACE(phase.name);
         phase.enter(*this);
         Step(2);
-        SceneChanger::Instance()->SceneChangeAsync("Elsewhere", 0, 0.1f).Forget();
-        Step(400);
+        leave();
         EXPECT_EQ(builds, std::vector<std::string>{"Elsewhere"});
+        EXPECT_EQ(engine::TaskScheduler::PendingCount(), tasks) << "no task left behind";
+        EXPECT_EQ(engine::TweenRunner::ActiveCount(), tweens) << "no tween left behind";
         builds.clear();
-        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.1f).Forget();
-        Step(120);
-        builds.clear();
+        comeBack();
     }
 }
 

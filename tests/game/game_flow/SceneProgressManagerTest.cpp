@@ -8,12 +8,19 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElements.h"
+#include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
+#include "game/block_field/BlockSettings.h"
 #include "game/block_field/InputManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/game_flow/LevelWatch.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/game_flow/Startup.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/stage/Ceiling.h"
+#include "game/stage/LevelParameters.h"
 #include "tests/game/game_flow/SceneFlowFixture.h"
 
 namespace Main::Scripts::System::Testing {
@@ -54,6 +61,8 @@ void BuildFlowScene() {
     flow.blackBoard = &board;
     flow.nextButton = &next;
     flow.retryButton = &retry;
+    flow.levelText =
+        &engine::CreateUiElement("LevelText", canvas).gameObject().AddComponent<engine::UiText>();
 }
 
 class SceneProgressManagerTest : public SceneFlowFixture {
@@ -86,6 +95,35 @@ class SceneProgressManagerTest : public SceneFlowFixture {
     }
     using SceneFixture::Step;
 };
+
+// The setup hands each manager what the level's parameters say; what a later step reads
+// from an earlier one (the field's columns, the camera's centre) shows the order.
+TEST_F(SceneProgressManagerTest, TheSetupInitialisesTheManagersForTheStoredLevel) {
+    for (int level : {0, 2, 5}) {
+        SCOPED_TRACE(level);
+        SceneProgressManager::SetCurrentLevel(level);
+        Flow().SetLevel(level);
+        Step(240);
+        const auto p = ::Scripts::LevelSystem::ComputeLevelParameters(
+            level, ::Scripts::LevelSystem::LevelDesigner::Instance(), BlockSettings::Instance());
+        EXPECT_EQ(Flow().PlayedLevel(), level);
+        EXPECT_EQ(engine::World::Find("LevelText")->GetComponent<engine::UiText>()->Text(),
+                  "Level " + std::to_string(level + 1));
+        const BlockManager& field = BlockManager::Instance();
+        EXPECT_TRUE(field.IsActive);
+        EXPECT_EQ(field.RangeL(), p.columns.rangeL);
+        EXPECT_EQ(field.RangeR(), p.columns.rangeR);
+        EXPECT_GT(field.SpawnedBlocks().Count(), 0u);
+        EXPECT_EQ(::Scripts::Player::HpManager::Instance().MaxHp(), 3);
+        EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), p.ceilingDamage);
+        EXPECT_EQ(::Scripts::Player::BallManager::Instance().StartX(),
+                  ::Scripts::CameraSystems::CameraManager::Instance().CenterPositionX());
+        if (level < 3) {
+            EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), 0);
+        }
+        EXPECT_TRUE(BlockEffectsManager::Instance().IsInitialized());
+    }
+}
 
 TEST_F(SceneProgressManagerTest, TheReadyScreenWaitsForTheFirstTouch) {
     EXPECT_TRUE(Shown("GameStartPanel"));

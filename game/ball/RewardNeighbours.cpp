@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/block_field/BlockManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneProgressManager.h"
 
@@ -32,12 +33,8 @@ void GetStar() {
         flow->GetStar();
 }
 
-// The field's area break is built by the field; until it is here, it says so instead
-// of passing silently.
-
 void AreaBreak(int offset) {
-    engine::Log::Warning("HpManager: no block field area break to clear " + std::to_string(offset) +
-                         " rows below the centre");
+    Scripts::BlockSystem::BlockManager::Instance().AreaBreak(offset);
 }
 
 void CameraShake(engine::Vec3 impulse) {

@@ -13,6 +13,7 @@
 #include "game/ball/HpManager.h"
 #include "game/ball/StarManager.h"
 #include "game/ball/WorldTextManager.h"
+#include "game/game_flow/SceneProgressManager.h"
 #include "game/kit/IntPrefService.h"
 #include "game/scenes/CounterUi.h"
 #include "game/scenes/HeartsDisplay.h"
@@ -84,6 +85,19 @@ TEST_F(RewardSceneTest, TheHeartsHangBesideTheBallAndOneBreaksAtAHit) {
     StepSeconds(6);
     EXPECT_EQ(hp.Hearts().size(), 2u);
     EXPECT_FALSE(hp.gameObject().ActiveSelf());
+}
+
+TEST_F(RewardSceneTest, TheLastHeartEndsTheLevelThroughTheGameFlowWhenTheHitStopEnds) {
+    engine::GameObject& flowObject = engine::GameObject::Create("Flow");
+    flowObject.SetActive(false);  // a game flow that sets no level up
+    auto& flow = flowObject.AddComponent<Main::Scripts::System::SceneProgressManager>();
+    HpManager& hp = HpManager::Instance();
+    hp.Init(1);
+    hp.DamageAsync(1).Forget();
+    StepSeconds(1.4);
+    EXPECT_FALSE(flow.IsGameOver());
+    StepSeconds(0.2);
+    EXPECT_TRUE(flow.IsGameOver());
 }
 
 // A retry reloads the scene in the middle of everything: texts fading, particles in

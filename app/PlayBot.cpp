@@ -1,5 +1,7 @@
 #include "app/PlayBot.h"
 
+#include "app/PlayBotPlan.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -81,42 +83,51 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
     const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
     if (field.IsDrag())
         return false;
+    KindMap kinds;
+    for (const auto& [pos, block] : field.SpawnedBlocks())
+        if (!block->IsBreak())
+            kinds[pos] = block->Biome();
     Scripts::Puzzle::Analysis::LinkSuggestionService search(field.SpawnedBlocks());
-    const auto moves = search.BuildSuggestions(8);
-    const GridPos centre = field.CenterPoint();
+    const auto moves = search.BuildSuggestions(kSuggestions);
+    // The ball sits about the field's centre row; bodies just below it are struck next.
+    const int aimRow = field.CenterPoint().y - kAimRowsBelowCentre;
     const Scripts::Puzzle::Analysis::MoveSuggestion* best = nullptr;
-    int bestCost = 0;
+    GridPos bestFrom{};
+    int bestValue = 0;
     for (const auto& move : moves) {
-        if (!move.From || !move.From->CanSwipeMove())
+        const auto* from = move.From ? field.SpawnedBlocks().FindValue(move.From) : nullptr;
+        if (!from || move.Score == 0 || !move.From->CanSwipeMove() ||
+            !PathIsOpen(field, from->pos, move.ToIndex))
             continue;
-        // Links near the ball's row break soonest; far moves cost time.
-        const int cost = std::abs(move.ToIndex.y - centre.y) * 2 + move.Score;
-        if (!best || cost < bestCost) {
+        const int body = BodySizeAfterDrag(kinds, from->pos, move.ToIndex);
+        const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow);
+        if (body >= kMinBody && (!best || value > bestValue)) {
             best = &move;
-            bestCost = cost;
+            bestFrom = from->pos;
+            bestValue = value;
         }
     }
-    if (!best || best->Score == 0)
+    if (!best)
         return false;
-    const auto* from = field.SpawnedBlocks().FindValue(best->From);
-    if (!from)
-        return false;
-    GridPos at = from->pos;
     std::int64_t when = frame + 1;
-    finger.PressAt(when, World(at));
-    while (!(at == best->ToIndex)) {
-        if (at.x != best->ToIndex.x)
-            at.x += best->ToIndex.x > at.x ? 1 : -1;
-        else
-            at.y += best->ToIndex.y > at.y ? 1 : -1;
+    finger.PressAt(when, World(bestFrom));
+    for (GridPos cell : DragPath(bestFrom, best->ToIndex)) {
         when += kFramesPerCell;
-        finger.MoveAt(when, World(at));
+        finger.MoveAt(when, World(cell));
     }
     when += kFramesPerCell;
     finger.ReleaseAt(when);
-    busyUntil_ = when + 1;
+    busyUntil_ = when + kRestFrames;
     lastMove_ = {best->From, best->ToIndex, when};
     ++moves_;
+    return true;
+}
+
+bool PlayBot::PathIsOpen(const BlockManager& field, GridPos from, GridPos to) {
+    for (GridPos cell : DragPath(from, to))
+        if (const auto* block = field.FindBlock(cell);
+            block && !block->IsBreak() && !block->CanSwitchMove())
+            return false;
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "app/PlayBot.h"
@@ -85,6 +87,7 @@ class PlayRun {
     double levelStart_ = 0;
     std::int64_t levelStartFrame_ = 0;
     double endedAt_ = 0;
+    double lastProgress_ = 0;  // the last level start or end
 };
 
 void PlayRun::Run() {
@@ -123,10 +126,19 @@ void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
     const auto* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);
     level_ = flow ? flow->PlayedLevel() : SceneProgressManager::CurrentLevel();
     levelStart_ = engine::Time::TimeSinceStart();
+    lastProgress_ = levelStart_;
     levelStartFrame_ = engine::Time::FrameCount();
 }
 
 void PlayRun::Frame() {
+    // A game that never brings a level up (no game scene, no scene changer) would keep
+    // the run going for ever; that is a failure, not a timeout.
+    const double now = engine::Time::TimeSinceStart();
+    if ((!levelOn_ || levelEnded_) &&
+        now - lastProgress_ > options_.maxMinutes * 60 + 2 * kEndedLevelGraceSeconds)
+        throw std::runtime_error("no level came up in " +
+                                 std::to_string(static_cast<int>(now - lastProgress_)) +
+                                 " s of game time");
     if (!levelOn_)
         return;
     if (levelEnded_) {
@@ -158,6 +170,7 @@ void PlayRun::EndLevel(LevelResult result) {
     summary_.Add(line);
     levelEnded_ = true;
     endedAt_ = engine::Time::TimeSinceStart();
+    lastProgress_ = endedAt_;
     bar_.Clear();
     if (options_.json)
         out_ << LevelJson(line) << "\n" << std::flush;

@@ -88,15 +88,13 @@ void Ball::SetColor(Color color) {
         r->SetPropertyBlock(_propertyBlock);
 }
 
+CameraUpdateMode Ball::CurrentCameraUpdateMode() const {
+    return BallManager::Instance().CurrentCameraUpdateMode();
+}
+
+// Writing another mode moves the camera's framing (see CameraManager::FramingFor).
 void Ball::SetCurrentCameraUpdateMode(CameraUpdateMode mode) {
-    if (mode == _currentCameraUpdateMode)
-        return;
-    _currentCameraUpdateMode = mode;
-    auto& camera = CameraSystems::CameraManager::Instance();
-    if (mode == CameraUpdateMode::Always)
-        camera.SetOffset({0, 3}, 0);
-    else
-        camera.SetOffset({0, -1.5f}, 0.5f);
+    BallManager::Instance().SetCurrentCameraUpdateMode(mode);
 }
 
 Vec3 Ball::EffectPoint() const {
@@ -122,7 +120,7 @@ void Ball::Complete() {
 }
 
 void Ball::Update() {
-    if (_currentCameraUpdateMode == CameraUpdateMode::Always)
+    if (CurrentCameraUpdateMode() == CameraUpdateMode::Always)
         CameraSystems::CameraManager::Instance().SetPosition(transform().Position());
 }
 
@@ -193,7 +191,7 @@ void Ball::Attack(Vec3& v) {
 }
 
 void Ball::FollowContactWithCamera() const {
-    if (_currentCameraUpdateMode == CameraUpdateMode::Collision)
+    if (CurrentCameraUpdateMode() == CameraUpdateMode::Collision)
         CameraSystems::CameraManager::Instance().SetPosition(RowOf(_hitContact.point));
 }
 

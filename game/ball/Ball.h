@@ -70,7 +70,8 @@ class Ball : public BlockSystem::FieldBall {
     void SetBodyColor(engine::Color color) { SetColor(color); }
     void SetColor(engine::Color color);
 
-    CameraUpdateMode CurrentCameraUpdateMode() const { return _currentCameraUpdateMode; }
+    // Kept by the BallManager, so the field may switch it before the ball exists.
+    CameraUpdateMode CurrentCameraUpdateMode() const;
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
     engine::Vec3 EffectPoint() const;
@@ -116,7 +117,6 @@ class Ball : public BlockSystem::FieldBall {
     engine::Vec3 _prevVector;
     float _attackCT = 0;
     bool _isDamagePlaying = false;
-    CameraUpdateMode _currentCameraUpdateMode = CameraUpdateMode::Disable;
     engine::MaterialPropertyBlock _propertyBlock;
     engine::Color _defaultColor = engine::Color::White();
     engine::Tween _doColor;

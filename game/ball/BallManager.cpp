@@ -1,32 +1,14 @@
 #include "game/ball/BallManager.h"
 
-#include "engine/scene/GameObject.h"
-#include "game/audio/AudioManager.h"
 #include "game/ball/Ball.h"
+
+#include "engine/physics/Collider.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallEffectsManager.h"
 #include "game/ball/GemSweeper.h"
+#include "game/camera/CameraManager.h"
 
 namespace Scripts::Player {
-
-namespace {
-constexpr float kBreakRepeatLimit = 0.025f;
-}
-
-bool BallManager::BallEnable() const {
-    const Ball* ball = currentBall.Get();
-    return ball && ball->IsActive();
-}
-
-void BallManager::SetBallEnable(bool enable) {
-    if (Ball* ball = currentBall.Get())
-        ball->SetIsActive(enable);
-}
-
-engine::GameObject* BallManager::BallObject() const {
-    if (const Ball* ball = currentBall.Get())
-        return &ball->gameObject();
-    return _ballObject.Get();
-}
 
 int BallManager::CurrentRank() const {
     if (const GemSweeper* sweeper = _myGemSweeper.Get())
@@ -39,16 +21,14 @@ void BallManager::SetRank(int value) {
         sweeper->SetPower(value);
 }
 
-CameraUpdateMode BallManager::CurrentCameraUpdateMode() const {
-    if (const Ball* ball = currentBall.Get())
-        return ball->CurrentCameraUpdateMode();
-    return _currentCameraUpdateMode;
-}
-
 void BallManager::SetCurrentCameraUpdateMode(CameraUpdateMode mode) {
+    if (mode == _currentCameraUpdateMode)
+        return;
     _currentCameraUpdateMode = mode;
-    if (Ball* ball = currentBall.Get())
-        ball->SetCurrentCameraUpdateMode(mode);
+    // Following every frame the camera looks ahead below the ball; otherwise it eases
+    // after the contact points.
+    const auto framing = Scripts::CameraSystems::CameraManager::FramingFor(mode);
+    Scripts::CameraSystems::CameraManager::Instance().SetOffset(framing.offset, framing.damping);
 }
 
 void BallManager::Init(GemSweeper* gemSweeper, float centerX) {
@@ -56,26 +36,50 @@ void BallManager::Init(GemSweeper* gemSweeper, float centerX) {
     _startX = centerX;
     SetBallEnable(false);
     SetCurrentCameraUpdateMode(CameraUpdateMode::Collision);
-    if (Ball* ball = currentBall.Get()) {
+    if (engine::GameObject* ball = _ballObject.Get()) {
         engine::Vec3 at = ball->transform().Position();
-        ball->SetPosition({centerX, at.y, at.z});
+        at.x = centerX;
+        ball->transform().SetPosition(at);
     }
 }
 
+void BallManager::SetBall(Scripts::BlockSystem::FieldBall* ball) {
+    _currentBall = ball;
+    _ballObject = ball ? &ball->gameObject() : nullptr;
+}
+
+Ball* BallManager::CurrentBall() const {
+    return dynamic_cast<Ball*>(_currentBall.Get());
+}
+
+bool BallManager::BallEnable() const {
+    const Scripts::BlockSystem::FieldBall* ball = _currentBall.Get();
+    return ball && ball->IsActive();
+}
+
+void BallManager::SetBallEnable(bool enable) {
+    if (Scripts::BlockSystem::FieldBall* ball = _currentBall.Get())
+        ball->SetIsActive(enable);
+}
+
 void BallManager::BallDestroy() {
-    Ball* ball = currentBall.Get();
+    engine::GameObject* ball = _ballObject.Get();
     if (!ball)
         return;
-    ball->SetIsActive(false);
-    ball->gameObject().SetActive(false);
-    BallEffectsManager::Instance().PlayBreakEffect(ball->EffectPoint());
-    Services::AudioManager::Instance().Play(ballBreakClip, kBreakRepeatLimit, ballBreakClipVolume,
-                                            1, Services::HapticType::LightImpact);
+    const Ball* component = CurrentBall();
+    const engine::Vec3 at = component ? component->EffectPoint() : ball->transform().Position();
+    SetBallEnable(false);
+    ball->SetActive(false);
+    BallEffectsManager::Instance().PlayBreakEffect(at);
+    Scripts::Services::AudioManager::Instance().Play(ballBreakClip, 0.025f, ballBreakClipVolume, 1,
+                                                     Scripts::Services::HapticType::LightImpact);
 }
 
 void BallManager::Complete() {
-    if (Ball* ball = currentBall.Get())
-        ball->Complete();
+    if (engine::GameObject* ball = _ballObject.Get())
+        if (auto* collider = ball->GetComponent<engine::Collider>())
+            collider->SetEnabled(false);
+    SetCurrentCameraUpdateMode(CameraUpdateMode::Disable);
 }
 
 }  // namespace Scripts::Player

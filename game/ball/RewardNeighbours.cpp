@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneProgressManager.h"
 
 namespace Scripts::Player::RewardNeighbours {
@@ -31,16 +33,12 @@ void GetStar() {
         flow->GetStar();
 }
 
-// The field's area break and the camera's shake are built by their own systems; until
-// they are here, each says so instead of passing silently.
-
 void AreaBreak(int offset) {
-    engine::Log::Warning("HpManager: no block field area break to clear " + std::to_string(offset) +
-                         " rows below the centre");
+    Scripts::BlockSystem::BlockManager::Instance().AreaBreak(offset);
 }
 
-void CameraShake(engine::Vec3) {
-    engine::Log::Warning("HpManager: no camera shake");
+void CameraShake(engine::Vec3 impulse) {
+    Scripts::CameraSystems::CameraManager::Instance().CameraShake(impulse);
 }
 
 float BlackBoardZ() {

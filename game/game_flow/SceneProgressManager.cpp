@@ -1,5 +1,6 @@
 #include "game/game_flow/SceneProgressManager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -168,7 +169,9 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
     co_await engine::Delay(kStarSeconds, ct);
     co_await WaitingForResult(ct);
-    SetCurrentLevel(CurrentLevel() + 1);
+    // A damaged save at the int limit stays there rather than wrapping to a negative level.
+    const int level = CurrentLevel();
+    SetCurrentLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     co_await engine::Delay(kAdvanceSeconds, ct);
     LoadScene();
 }

@@ -46,7 +46,7 @@ Scripts::Player::Ball& BuildBall(engine::Vec3 at) {
     ball.damageClip = engine::AudioClips::Load(CeilingDamage);
 
     auto& manager = Scripts::Player::BallManager::Instance();
-    manager.currentBall = &ball;
+    manager.SetBall(&ball);
     manager.ballBreakClip = engine::AudioClips::Load(BallBreak);
     return ball;
 }

@@ -41,7 +41,7 @@ class BallTest : public CameraSystems::testing::CameraRigFixture {
         body.SetBullet(true);
         body.SetFreezeRotation(true);
         Ball& ball = go.AddComponent<Ball>();
-        BallManager::Instance().currentBall = &ball;
+        BallManager::Instance().SetBall(&ball);
         return ball;
     }
     engine::Rigidbody& BodyOf(Ball& ball) { return *ball.GetComponent<engine::Rigidbody>(); }

@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElements.h"
+#include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
+#include "game/block_field/BlockSettings.h"
 #include "game/block_field/InputManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/game_flow/LevelWatch.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/game_flow/Startup.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/stage/Ceiling.h"
+#include "game/stage/LevelParameters.h"
 #include "tests/game/game_flow/SceneFlowFixture.h"
 
 namespace Main::Scripts::System::Testing {
@@ -49,6 +61,8 @@ void BuildFlowScene() {
     flow.blackBoard = &board;
     flow.nextButton = &next;
     flow.retryButton = &retry;
+    flow.levelText =
+        &engine::CreateUiElement("LevelText", canvas).gameObject().AddComponent<engine::UiText>();
 }
 
 class SceneProgressManagerTest : public SceneFlowFixture {
@@ -81,6 +95,35 @@ class SceneProgressManagerTest : public SceneFlowFixture {
     }
     using SceneFixture::Step;
 };
+
+// The setup hands each manager what the level's parameters say; what a later step reads
+// from an earlier one (the field's columns, the camera's centre) shows the order.
+TEST_F(SceneProgressManagerTest, TheSetupInitialisesTheManagersForTheStoredLevel) {
+    for (int level : {0, 2, 5}) {
+        SCOPED_TRACE(level);
+        SceneProgressManager::SetCurrentLevel(level);
+        Flow().SetLevel(level);
+        Step(240);
+        const auto p = ::Scripts::LevelSystem::ComputeLevelParameters(
+            level, ::Scripts::LevelSystem::LevelDesigner::Instance(), BlockSettings::Instance());
+        EXPECT_EQ(Flow().PlayedLevel(), level);
+        EXPECT_EQ(engine::World::Find("LevelText")->GetComponent<engine::UiText>()->Text(),
+                  "Level " + std::to_string(level + 1));
+        const BlockManager& field = BlockManager::Instance();
+        EXPECT_TRUE(field.IsActive);
+        EXPECT_EQ(field.RangeL(), p.columns.rangeL);
+        EXPECT_EQ(field.RangeR(), p.columns.rangeR);
+        EXPECT_GT(field.SpawnedBlocks().Count(), 0u);
+        EXPECT_EQ(::Scripts::Player::HpManager::Instance().MaxHp(), 3);
+        EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), p.ceilingDamage);
+        EXPECT_EQ(::Scripts::Player::BallManager::Instance().StartX(),
+                  ::Scripts::CameraSystems::CameraManager::Instance().CenterPositionX());
+        if (level < 3) {
+            EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), 0);
+        }
+        EXPECT_TRUE(BlockEffectsManager::Instance().IsInitialized());
+    }
+}
 
 TEST_F(SceneProgressManagerTest, TheReadyScreenWaitsForTheFirstTouch) {
     EXPECT_TRUE(Shown("GameStartPanel"));
@@ -124,6 +167,49 @@ TEST_F(SceneProgressManagerTest, ACompletedLevelStoresTheNextLevelOnceBeforeTheW
     EXPECT_EQ(Flow().PlayedLevel(), 5);
 }
 
+// A damaged save: completing the level at the int limit must not wrap to a negative one.
+TEST_F(SceneProgressManagerTest, CompletingTheLastRepresentableLevelKeepsIt) {
+    SceneProgressManager::SetCurrentLevel(std::numeric_limits<int>::max());
+    Start();
+    Flow().GoalBreak();
+    Flow().GetStar();
+    Step(60);
+    Click("NextButton");
+    Step(1);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), std::numeric_limits<int>::max());
+}
+
+TEST_F(SceneProgressManagerTest, SetLevelStoresItAndReloadsAfterTheLongerDelay) {
+    Flow().SetLevel(8);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 8);
+    Step(35);
+    ASSERT_EQ(builds.size(), 1u) << "loaded once the cover is up, after half a second";
+    EXPECT_EQ(Flow().PlayedLevel(), 8);
+    Step(60);
+    EXPECT_TRUE(SceneChanger::Instance()->IsChanging()) << "1.5 s before the cover fades";
+    Step(90);
+    EXPECT_FALSE(SceneChanger::Instance()->IsChanging());
+}
+
+TEST_F(SceneProgressManagerTest, TheWatchSeesTheOutcomeAndCountsEachBreakOnce) {
+    LevelWatch watch;
+    watch.Begin();
+    Start();
+    watch.Sample();
+    EXPECT_EQ(watch.Outcome(), LevelOutcome::Playing);
+    const auto& map = BlockManager::Instance().SpawnedBlocks();
+    ASSERT_GE(map.Count(), 2u);
+    map.Entries()[0].block->SetBreakState(true);
+    map.Entries()[1].block->SetBreakState(true);
+    for (int i = 0; i < 3; ++i)
+        watch.Sample();
+    EXPECT_EQ(watch.Counts().blocksBroken, 2);
+    EXPECT_LE(watch.Counts().deepestRow, 0);
+    Flow().GoalBreak();
+    watch.Sample();
+    EXPECT_EQ(watch.Outcome(), LevelOutcome::Complete);
+}
+
 TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {
     for (bool beforeStart : {true, false}) {
         SCOPED_TRACE(beforeStart ? "on the ready screen" : "in play");
@@ -132,6 +218,9 @@ TEST_F(SceneProgressManagerTest, AGameOverKeepsTheLevelAndRetryReplaysIt) {
             Start();
         Flow().GameOver();
         Flow().GameOver();
+        LevelWatch watch;
+        watch.Sample();
+        EXPECT_EQ(watch.Outcome(), LevelOutcome::GameOver);
         Step(2);
         EXPECT_TRUE(Shown("GameOverPanel"));
         Flow().GoalBreak();
@@ -154,8 +243,28 @@ TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
         const char* name;
         void (*enter)(SceneProgressManagerTest&);
     };
+    auto leave = [this] {
+        SceneChanger::Instance()->SceneChangeAsync("Elsewhere", 0, 0.1f).Forget();
+        Step(400);
+    };
+    auto comeBack = [this] {
+        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.1f).Forget();
+        Step(120);
+        builds.clear();
+    };
+    // What lives on without the game scene: the baseline every phase must come back to.
+    leave();
+    const std::size_t tasks = engine::TaskScheduler::PendingCount();
+    const int tweens = engine::TweenRunner::ActiveCount();
+    builds.clear();
+    comeBack();
     const Phase phases[] = {
         {"ready", [](SceneProgressManagerTest&) {}},
+        {"starting",
+         [](SceneProgressManagerTest& t) {
+             InputManager::Instance().TouchEnter();
+             t.Step(10);
+         }},
         {"playing", [](SceneProgressManagerTest& t) { t.Start(); }},
         {"goal",
          [](SceneProgressManagerTest& t) {
@@ -187,13 +296,12 @@ TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
         SCOPED_TRACE(phase.name);
         phase.enter(*this);
         Step(2);
-        SceneChanger::Instance()->SceneChangeAsync("Elsewhere", 0, 0.1f).Forget();
-        Step(400);
+        leave();
         EXPECT_EQ(builds, std::vector<std::string>{"Elsewhere"});
+        EXPECT_EQ(engine::TaskScheduler::PendingCount(), tasks) << "no task left behind";
+        EXPECT_EQ(engine::TweenRunner::ActiveCount(), tweens) << "no tween left behind";
         builds.clear();
-        SceneChanger::Instance()->SceneChangeAsync(kBlockSceneName, 0, 0.1f).Forget();
-        Step(120);
-        builds.clear();
+        comeBack();
     }
 }
 

@@ -8,11 +8,13 @@
 #include "engine/core/Math.h"
 #include "engine/time/Time.h"
 #include "game/block_field/BlockMeshManager.h"
+#include "game/block_field/BossBlock.h"
 #include "game/block_field/FieldNeighbours.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
 #include "game/game_flow/SceneDirectlyManager.h"
 #include "game/kit/PoolManager.h"
 #include "game/stage/BiomeUtility.h"
+#include "game/stage/CeilingNeighbours.h"
 
 namespace Scripts::BlockSystem {
 
@@ -57,6 +59,12 @@ void BlockManager::Init(const engine::MaterialPtr& /*blockMaterial*/, int width,
             .Subscribe([this](PuzzleBlock* block) { OnReleaseBlock(block); })
             .AddTo(*this);
     }
+    // The ceiling crushes rows through the field while this field lives.
+    LevelSystem::CeilingNeighbours::SetLineBreakHandler(
+        [field = engine::Ref<BlockManager>(this)](int y) {
+            if (BlockManager* alive = field.Get())
+                alive->LineBreak(y, false, false, false);
+        });
     IsActive = true;
 }
 
@@ -121,7 +129,7 @@ void BlockManager::FillWindow(GridPos c) {
             const GridPos pos{x, y};
             const CellRole role = floors.RoleOf(pos);
             if (role == CellRole::Goal) {
-                // The goal block arrives with its own issue of work; its cell stays empty.
+                CreateBoss(0, y, true, floors.Locate(y).floor);
                 continue;
             }
             if (role != CellRole::Blocks || _spawnedBlocks.Contains(pos))
@@ -161,7 +169,10 @@ void BlockManager::ReleaseOutside(GridPos c) {
         if (PuzzleBlock* block = entry.block; block && block->IsAlive()) {
             block->ToDisable();
             holders.ResetsParent(block->transform());
-            VelmoraKit::Common::PoolManager::RePool<PuzzleBlock>(block);
+            if (auto* boss = dynamic_cast<BossBlock*>(block))
+                VelmoraKit::Common::PoolManager::RePool<BossBlock>(boss);
+            else
+                VelmoraKit::Common::PoolManager::RePool<PuzzleBlock>(block);
         }
         return true;
     });

@@ -37,9 +37,13 @@ class PuzzleBlockSwiper;
 
 namespace Scripts::BlockSystem {
 
+class BlockTakeDamage;
+class BossBlock;
+
 class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
   public:
     using BlockTemplate = engine::ComponentTemplate<PuzzleBlock>;
+    using BossTemplate = engine::ComponentTemplate<BossBlock>;
     static constexpr float FallDuration = 0.25f;
     static constexpr float kSwipeDuration = 0.1f;
     static constexpr float kSoundLimitTime = 0.025f;
@@ -49,6 +53,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     engine::AudioClipPtr switchBlockClip;
     float switchBlockVolume = 0.75f;
     std::optional<BlockTemplate> blockTemplate;
+    std::optional<BossTemplate> bossBlockTemplate;  // never used: the field makes goals only
+    std::optional<BossTemplate> goalBlockTemplate;
     engine::Ref<engine::GameObject> centerObject;
     engine::Ref<Block::PuzzleBlockSwiper> blockSwiper;
     engine::Ref<FieldBall> ball;  // the level's ball, when there is one
@@ -96,6 +102,21 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     // Every intact block's first verdict; `sortBlocks` gets the intact entries, bottom row
     // first (map order within a row). True when some block can fall.
     bool CheckAnyCanFall(std::vector<SpawnedBlockMap::Entry>& sortBlocks);
+
+    // --- damage and breaking ---
+    // The ball's strike and the tap: the block's body takes the damage; true when a
+    // block it reached is broken now.
+    static bool TakeDamage(BlockTakeDamage& block, int damage, engine::Vec3 pos,
+                           engine::Vec3 normal, bool isPlaySe);
+    static bool TakeDamage(PuzzleBlock& block, int damage, engine::Vec3 pos, engine::Vec3 normal,
+                           bool isPlaySe);
+    // Breaks every block of row y across the field's columns (the ceiling: all flags false).
+    void LineBreak(int y, bool useLink, bool canGetExp, bool canGetCoin);
+    // Breaks every block above `offset` rows below the last refresh's centre: gems and
+    // break sounds, no coins, no spreading.
+    void AreaBreak(int offset);
+    // The goal block (or a boss, which nothing asks for) at a cell of the window.
+    void CreateBoss(int x, int y, bool isGoal, int layer);
 
     // --- moves ---
     struct MoveFlags {

@@ -83,6 +83,8 @@ GridPos BlockManager::DragTargetCell(engine::Vec3 position) {
 void BlockManager::OnSelectBlock(PuzzleBlock* block) {
     if (!block || !block->IsAlive())
         return;
+    if (block->CanTakeDamageFromTap())
+        TakeDamage(*block, FieldNeighbours::BallRank(), block->CenterPosition(), {0, 1, 0}, true);
     if (!block->CanSwipeMove()) {
         if (Block::PuzzleBlockSwiper* swiper = blockSwiper.Get())
             swiper->EndDrag();

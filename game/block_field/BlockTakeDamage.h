@@ -1,7 +1,11 @@
 #pragma once
 // Sits on a block's collider object (on the "Block" layer) and names the block it
-// belongs to: the ball and the touch swiper recognise blocks through it.
+// belongs to: the ball and the touch swiper recognise blocks through it, and the ball's
+// strike enters the block's damage through it.
 
+#include <vector>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -14,6 +18,9 @@ class BlockTakeDamage : public engine::Component {
     engine::Ref<PuzzleBlock> block;  // set by the block template
 
     PuzzleBlock* Block() const { return block.Get(); }
+    // Hands the hit to the block; a collider whose block is gone takes nothing.
+    void TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal,
+                    std::vector<PuzzleBlock*>& processed, bool isPlaySE);
 };
 
 }  // namespace Scripts::BlockSystem

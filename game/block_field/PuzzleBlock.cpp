@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -52,6 +53,7 @@ void PuzzleBlock::Init(std::shared_ptr<BlockData> data, engine::Vec3 pos,
     if (!isBoss)
         SetMeshUV(data->biome);
     _breakClip = BreakClips::For(data->biome);
+    CompleteModelTween();
     CompletePivotTweens();
     _linkEffect.pending = false;
     ClearLinks();
@@ -242,6 +244,13 @@ std::vector<engine::MeshFilter*> PuzzleBlock::AllBlockMeshes() const {
         for (const auto& holder : *quarter)
             all.push_back(holder.Get());
     return all;
+}
+
+void PuzzleBlock::SetBlockMaterial(const engine::MaterialPtr& material) {
+    for (engine::MeshFilter* filter : AllBlockMeshes())
+        if (filter)
+            if (auto* renderer = filter->gameObject().GetComponent<engine::MeshRenderer>())
+                renderer->SetSharedMaterial(material);
 }
 
 void PuzzleBlock::SetMeshUV(int biome) {

@@ -133,6 +133,8 @@ class PuzzleBlock : public engine::Component {
     // A new list: left-up, right-up, left-down, right-down pieces, variants in order.
     std::vector<engine::MeshFilter*> AllBlockMeshes() const;
     std::vector<engine::MeshFilter*> GetMeshFilters() const { return AllBlockMeshes(); }
+    // Sets `material` on the renderer of every mesh holder.
+    void SetBlockMaterial(const engine::MaterialPtr& material);
     // Gives the model the atlas copies of `biome`.
     void SetMeshUV(int biome);
     bool HasPendingLinkEffects() const { return _linkEffect.pending; }
@@ -144,6 +146,18 @@ class PuzzleBlock : public engine::Component {
     void SetPivotPosition(engine::Vec3 pos, float duration);
     void ResetPivotPosition(float duration) { SetPivotPosition(CenterPosition(), duration); }
     bool IsGliding() const { return _glide.active; }
+
+    // --- damage and breaking ---
+    // Hits this block and, through its damage links, its whole body with the full damage;
+    // every block reached goes into `processed`. A block whose hit points reach 0 breaks
+    // its body. Only the struck block (isPlaySE) plays the hit sound.
+    void TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal,
+                    std::vector<PuzzleBlock*>& processed, bool isPlaySE);
+    // Breaks this block (and with useLink its damage-linked neighbours): particles, and
+    // with canGetExp gems and the break sound, with canGetCoin a gold block's coins.
+    void BlockBreak(bool useLink, bool canGetExp, bool canGetCoin);
+    void PlayHpSe();
+    void PlayDamageEffect(engine::Vec3 normal, int damage, engine::Vec3 point);
 
     // --- gravity ---
     // Clears CanFall here and, depth first, on every linked block that has it set.
@@ -171,6 +185,7 @@ class PuzzleBlock : public engine::Component {
     };
 
     void CompletePivotTweens();
+    void CompleteModelTween();
     void CompleteGlide();
     void AdvanceGlide(float dt);
     void PlayLinkEffects(const std::array<bool, 8>& sides);
@@ -198,6 +213,7 @@ class PuzzleBlock : public engine::Component {
     std::uint8_t _joinedQuarters = 0;
     bool _quartersKnown = false;
     engine::Tween _pivotScaleTween;
+    engine::Tween _modelTween;
     engine::Tween _pickupTween;
     engine::AudioClipPtr _breakClip;
 };

@@ -20,16 +20,6 @@ constexpr float kTextZ = -0.05f;
 constexpr float kFlashZ = -0.02f;
 constexpr float kHpTextSize = 0.42f;
 
-engine::MaterialPtr FlashMaterial() {
-    static const engine::MaterialPtr material = [] {
-        auto made = std::make_shared<engine::Material>("mat_block_flash");
-        made->SetMainColor({1, 1, 1, 0.55f});
-        made->SetBlend(engine::BlendMode::Transparent);
-        return made;
-    }();
-    return material;
-}
-
 engine::Ref<engine::MeshFilter> AddPiece(engine::GameObject& model, const std::string& mesh,
                                          const engine::MaterialPtr& material) {
     engine::GameObject& piece = engine::GameObject::Create(mesh, &model.transform());
@@ -72,7 +62,7 @@ void BuildBlock(engine::GameObject& root, const std::string& blockMaterial) {
     flash.transform().SetLocalPosition({0, 0, kFlashZ});
     flash.AddComponent<engine::MeshFilter>().SetSharedMesh(
         engine::RenderAssets::Shared().GetMesh("quad"));
-    flash.AddComponent<engine::MeshRenderer>().SetSharedMaterial(FlashMaterial());
+    flash.AddComponent<engine::MeshRenderer>().SetSharedMaterial(BlockFlashMaterial());
     flash.SetActive(false);
     block.flashObject = &flash;
 
@@ -94,6 +84,16 @@ void BuildBlock(engine::GameObject& root, const std::string& blockMaterial) {
 }
 
 }  // namespace
+
+engine::MaterialPtr BlockFlashMaterial() {
+    static const engine::MaterialPtr material = [] {
+        auto made = std::make_shared<engine::Material>("mat_block_flash");
+        made->SetMainColor({1, 1, 1, 0.55f});
+        made->SetBlend(engine::BlendMode::Transparent);
+        return made;
+    }();
+    return material;
+}
 
 engine::ComponentTemplate<PuzzleBlock> MakeBlockTemplate(const std::string& blockMaterial) {
     return engine::ComponentTemplate<PuzzleBlock>(

@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "engine/render/Material.h"
 #include "engine/scene/Template.h"
 #include "game/block_field/PuzzleBlock.h"
 
 namespace Scenes {
 
 inline constexpr const char* kBlockTemplateName = "PuzzleBlock";
+
+// The white, half-transparent flash a hit shows over a block.
+engine::MaterialPtr BlockFlashMaterial();
 
 // `blockMaterial`: the map's block material (the atlas). The clips are the game's own.
 engine::ComponentTemplate<Scripts::BlockSystem::PuzzleBlock> MakeBlockTemplate(

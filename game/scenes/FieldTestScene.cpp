@@ -18,6 +18,7 @@
 #include "game/block_field/BlockSettings.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/scenes/FieldTestSceneTouch.h"
 #include "game/stage/LevelParameters.h"
@@ -105,6 +106,7 @@ void BuildFieldTestScene() {
 
     auto& field = engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
     field.blockTemplate = blockTemplate;
+    field.goalBlockTemplate = MakeGoalBlockTemplate();
     field.centerObject = &camera.gameObject();
     field.blockSwiper = &Block::PuzzleBlockSwiper::Instance();
     field.switchBlockClip = engine::AudioClips::Load(Services::GameClips::BlockMove);

@@ -19,6 +19,7 @@
 #include "game/block_field/FieldBall.h"
 #include "game/block_field/InputManager.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/LevelParameters.h"
@@ -95,6 +96,7 @@ class FieldFixture : public engine::testing::SceneFixture {
         engine::GameObject& center = Place("Center", {0, static_cast<float>(options.centerY), 0});
         auto& field = Place("BlockManager", {}).AddComponent<BlockManager>();
         field.blockTemplate = *blockTemplate_;
+        field.goalBlockTemplate = Scenes::MakeGoalBlockTemplate();
         field.centerObject = &center;
         field.rangeY = rangeY;
         field.emptyRangeUp = options.emptyRangeUp;

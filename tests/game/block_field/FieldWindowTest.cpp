@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "game/ball/BallManager.h"
+#include "game/block_field/BossBlock.h"
 #include "game/stage/Ceiling.h"
 #include "tests/game/block_field/FieldFixture.h"
 
@@ -79,7 +80,11 @@ TEST_F(FieldWindowTest, FloorsLeaveTheBandEmptyAndStopBelowTheLastFloor) {
         7, 30,
         {.centerY = -30, .layerRange = 10, .goalLayer = 3, .emptyRangeUp = 2, .emptyRangeDown = 3});
     EXPECT_FLOAT_EQ(field.MaxDepth(), -42);
+    ASSERT_NE(Find(0, -42), nullptr);
+    EXPECT_NE(dynamic_cast<BossBlock*>(Find(0, -42)), nullptr) << "the goal";
     for (const auto& entry : field.SpawnedBlocks()) {
+        if (entry.pos == GridPos{0, -42})
+            continue;
         const int h = std::abs(entry.pos.y) % 15;
         EXPECT_LE(h, 10) << entry.pos.y;
         EXPECT_GT(entry.pos.y, -45);
@@ -107,7 +112,9 @@ TEST_F(FieldWindowTest, OddSettingsDoNotBreakTheWindow) {
                                          .emptyRangeDown = 1});
         const FloorLayout floors = field.Floors();
         for (const auto& entry : field.SpawnedBlocks()) {
-            EXPECT_EQ(floors.RoleOf(entry.pos), CellRole::Blocks)
+            const CellRole role = floors.RoleOf(entry.pos);
+            EXPECT_TRUE(role == CellRole::Blocks ||
+                        (role == CellRole::Goal && entry.pos.y == field.MaxDepth()))
                 << entry.pos.x << ", " << entry.pos.y;
             EXPECT_LT(entry.pos.y, -2);
         }
@@ -168,6 +175,19 @@ TEST_F(FieldWindowTest, BallFloorStateFollowsTheDeepestRow) {
     Step();
     EXPECT_EQ(ballManager.CurrentCameraUpdateMode(), Mode::Always);
     (void)field;
+}
+
+}  // namespace
+}  // namespace Scripts::BlockSystem::testing
+
+namespace Scripts::BlockSystem::testing {
+namespace {
+
+using FieldWindowDeathTest = FieldFixture;
+
+TEST_F(FieldWindowDeathTest, AskingForACellThatIsNotSpawnedStopsAtTheCall) {
+    BlockManager& field = BuildField({". 8 .", ". . .", ". . ."});
+    EXPECT_DEATH(field.GetBlock(0, -10), "no block is spawned at \\(0, -10\\)");
 }
 
 }  // namespace

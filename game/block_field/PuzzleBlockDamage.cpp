@@ -1,0 +1,154 @@
+// A block's hits and breaks: damage shared by a linked body, the hit's look and sound,
+// and what a break gives.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/AudioManager.h"
+#include "game/ball/CoinManager.h"
+#include "game/ball/GemManager.h"
+#include "game/ball/TimeScaleManager.h"
+#include "game/ball/WorldTextManager.h"
+#include "game/block_field/BlockEffectsManager.h"
+#include "game/block_field/BlockSettings.h"
+#include "game/block_field/PuzzleBlock.h"
+#include "game/block_field/SaturatingMath.h"
+#include "game/stage/BiomeUtility.h"
+
+namespace Scripts::BlockSystem {
+
+namespace {
+
+constexpr float kBreakHitStop = 0.2f;
+constexpr float kLineBreakHitStop = 0.1f;
+constexpr float kHitStopScale = 0.1f;
+constexpr int kBreakParticles = 18;
+constexpr int kHitParticles = 3;
+constexpr float kSoundLimitTime = 0.025f;
+constexpr float kDamageTextSize = 3;
+constexpr float kPunchSeconds = 0.05f;
+constexpr int kPunchVibrations = 5;
+
+bool Reached(const std::vector<PuzzleBlock*>& processed, const PuzzleBlock* block) {
+    return std::find(processed.begin(), processed.end(), block) != processed.end();
+}
+
+// The gems of a broken coloured block of this level; a table too short for it gives its
+// last entry (with a warning once), an empty one none.
+int GemsOfLevel(int level) {
+    const std::vector<int>& exps = BlockSettings::Instance().blockExps;
+    if (exps.empty())
+        return 0;
+    const int index = level - 1;
+    if (index >= 0 && index < static_cast<int>(exps.size()))
+        return exps[static_cast<std::size_t>(index)];
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        engine::Log::Warning("BlockSettings: blockExps has no entry for block level " +
+                             std::to_string(level) + "; its last entry is used");
+    }
+    return index < 0 ? exps.front() : exps.back();
+}
+
+}  // namespace
+
+void PuzzleBlock::TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal,
+                             std::vector<PuzzleBlock*>& processed, bool isPlaySE) {
+    processed.push_back(this);
+    if (!CanTakeDamageFromBall())
+        return;
+    SetHp(ClampToInt(std::int64_t{Hp()} - damage));
+    SetHpTextActive(true);
+    if (IsDamageLink()) {
+        LinkAction([&](PuzzleBlock* link) {
+            if (link->IsDamageLink() && !Reached(processed, link))
+                link->TakeDamage(damage, link->CenterPosition(), normal, processed, false);
+        });
+    } else if (IsDamageLinkHorizontal()) {
+        LinkActionHorizontal([&](PuzzleBlock* link) {
+            if (link->IsDamageLinkHorizontal() && !Reached(processed, link))
+                link->TakeDamage(damage, link->CenterPosition(), normal, processed, false);
+        });
+    }
+    if (Hp() <= 0) {
+        Player::TimeScaleManager::Instance().HitStop(
+            Biome() > 1 ? kBreakHitStop : kLineBreakHitStop, kHitStopScale);
+        BlockBreak(true, true, true);
+        return;
+    }
+    PlayDamageEffect(normal, damage, point);
+    if (isPlaySE)
+        PlayHpSe();
+}
+
+void PuzzleBlock::BlockBreak(bool useLink, bool canGetExp, bool canGetCoin) {
+    if (IsBreak())
+        return;
+    SetHp(0);
+    SetBreakState(true);
+    const engine::Vec3 position = CenterPosition();
+    BlockEffectsManager::Instance().PlayBreakEffect(Biome(), position, kBreakParticles, false);
+    if (canGetExp) {
+        if (IsDropGem())
+            Player::GemManager::Instance().PlayEffect(position, GemsOfLevel(_myData->Level()));
+        Services::AudioManager::Instance().Play(_breakClip, kSoundLimitTime, breakClipVolume, 1,
+                                                Services::HapticType::SoftImpact);
+    }
+    if (canGetCoin && Biome() == 7)
+        Player::CoinManager::Instance().PlayCoinEffect(position,
+                                                       LevelSystem::BiomeUtility::BonusGoldCount());
+    if (useLink)
+        LinkAction([&](PuzzleBlock* link) {
+            if (link->IsDamageLink() && !link->IsBreak())
+                link->BlockBreak(true, canGetExp, canGetCoin);
+        });
+}
+
+void PuzzleBlock::PlayDamageEffect(engine::Vec3 normal, int damage, engine::Vec3 point) {
+    BlockEffectsManager::Instance().PlayBreakEffect(Biome(), CenterPosition(), kHitParticles, true);
+    const engine::Vec3 velocity{engine::Random::Range(-1.0f, 1.0f),
+                                engine::Random::Range(3.0f, 5.0f), 0};
+    Player::WorldTextManager::Instance().ShowMessage(
+        Player::WorldTextType::Damage, std::to_string(damage), kDamageTextSize,
+        point + engine::Vec3{0, 0, -1}, {velocity, 0.5f}, {0.2f, 0.25f, engine::Ease::Linear});
+    engine::GameObject* model = blockModel.Get();
+    if (!model)
+        return;
+    CompleteModelTween();
+    if (engine::GameObject* flash = flashObject.Get())
+        flash->SetActive(true);
+    engine::Transform* t = &model->transform();
+    t->SetLocalPosition({0, 0, -0.1f});
+    engine::Ref<engine::GameObject> flash = flashObject;
+    // The punch counts swings per second: five swings over the punch's length.
+    const engine::PunchParams punch{static_cast<int>(kPunchVibrations / kPunchSeconds), 1.0f};
+    _modelTween = engine::DoPunch<engine::Vec3>(
+                      *model, [t] { return t->LocalPosition(); },
+                      [t](engine::Vec3 v) { t->SetLocalPosition(v); },
+                      engine::Vec3{0, 0, -0.01f} - normal * 0.1f, kPunchSeconds, punch)
+                      .OnComplete([t, flash] {
+                          if (engine::GameObject* shown = flash.Get())
+                              shown->SetActive(false);
+                          t->SetLocalPosition({0, 0, 0});
+                      });
+}
+
+void PuzzleBlock::PlayHpSe() {
+    const float t =
+        engine::Clamp01(static_cast<float>(Hp()) / static_cast<float>(std::max(MaxHp(), 1)));
+    const float pitch = maxHitPitch + (minHitPitch - maxHitPitch) * t;
+    Services::AudioManager::Instance().Play(hitClip, kSoundLimitTime, hitClipVolume, pitch,
+                                            hitHaptic);
+}
+
+void PuzzleBlock::CompleteModelTween() {
+    if (_modelTween.IsActive())
+        _modelTween.Complete();
+}
+
+}  // namespace Scripts::BlockSystem

@@ -81,12 +81,15 @@ void FillLongLived(const RewardsScene& scene) {
             {{0, 0.1f, 0}, 0.5f}, {1e6f, 1, engine::Ease::Linear});
 }
 
-void BusyWork(int frame) {
+// Returns the allocations of the one floating text it starts.
+std::uint64_t BusyWork(int frame) {
     GemManager::Instance().PlayEffect({-1.5f, -3, 0}, 4);
     CoinManager::Instance().PlayCoinEffect({1.5f, -3, 0}, 1);
+    bench::AllocationScope text;
     WorldTextManager::Instance().ShowMessage(WorldTextType::Damage, std::to_string(frame % 97), 3,
                                              {0, -3, -1}, {{0.5f, 4, 0}, 0.5f},
                                              {0.2f, 0.25f, engine::Ease::Linear});
+    return text.Allocations();
 }
 
 void RunFrames(benchmark::State& state, bool busy) {
@@ -105,11 +108,12 @@ void RunFrames(benchmark::State& state, bool busy) {
     std::vector<double> micros;
     micros.reserve(1 << 20);
     std::uint64_t allocations = 0;
+    std::uint64_t textAllocations = 0;
     for (auto _ : state) {
         bench::AllocationScope scope;
         const auto start = std::chrono::steady_clock::now();
         if (busy)
-            BusyWork(frame);
+            textAllocations += BusyWork(frame);
         engine.RunFrames(1, kFrame);
         const auto end = std::chrono::steady_clock::now();
         allocations += scope.Allocations();
@@ -129,6 +133,9 @@ void RunFrames(benchmark::State& state, bool busy) {
                        : micros[std::min(micros.size() - 1, static_cast<std::size_t>(n * 0.99))];
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (busy)
+        state.counters["allocs_per_text"] =
+            static_cast<double>(textAllocations) / static_cast<double>(state.iterations());
     state.counters["particles"] = static_cast<double>(scene.effects.gems->ParticleCount() +
                                                       scene.effects.coins->ParticleCount());
     state.counters["texts"] = WorldTextManager::Instance().ShownCount();

@@ -40,11 +40,27 @@ void BallManager::Init(GemSweeper* gemSweeper, float centerX) {
     }
 }
 
+void BallManager::SetBall(Scripts::BlockSystem::FieldBall* ball) {
+    _currentBall = ball;
+    _ballObject = ball ? &ball->gameObject() : nullptr;
+}
+
+bool BallManager::BallEnable() const {
+    const Scripts::BlockSystem::FieldBall* ball = _currentBall.Get();
+    return ball && ball->IsActive();
+}
+
+void BallManager::SetBallEnable(bool enable) {
+    if (Scripts::BlockSystem::FieldBall* ball = _currentBall.Get())
+        ball->SetIsActive(enable);
+}
+
 void BallManager::BallDestroy() {
     engine::GameObject* ball = _ballObject.Get();
     if (!ball)
         return;
     const engine::Vec3 at = ball->transform().Position();
+    SetBallEnable(false);
     ball->SetActive(false);
     BallEffectsManager::Instance().PlayBreakEffect(at);
     Scripts::Services::AudioManager::Instance().Play(ballBreakClip, 0.025f, ballBreakClipVolume, 1,

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/CameraUpdateMode.h"
+#include "game/block_field/FieldBall.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::Player {
@@ -33,6 +34,12 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     // it wakes; scenes without a ball leave it empty.
     engine::GameObject* BallObject() const { return _ballObject.Get(); }
     void SetBallObject(engine::GameObject* ball) { _ballObject = ball; }
+    // The ball component (it moves, collides and freezes); also sets the ball's object.
+    void SetBall(Scripts::BlockSystem::FieldBall* ball);
+    Scripts::BlockSystem::FieldBall* CurrentBall() const { return _currentBall.Get(); }
+    // The ball's IsActive; false, and writes ignored, without a ball component.
+    bool BallEnable() const;
+    void SetBallEnable(bool enable);
 
     // Level setup, once, after the camera: attaches the gem gauge, puts the ball in
     // collision mode and moves the ball's object to x = centerX (the field's centre
@@ -54,6 +61,7 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
   private:
     engine::Ref<GemSweeper> _myGemSweeper;
     engine::Ref<engine::GameObject> _ballObject;
+    engine::Ref<Scripts::BlockSystem::FieldBall> _currentBall;
     CameraUpdateMode _currentCameraUpdateMode = CameraUpdateMode::Disable;
     float _startX = 0;
 };

@@ -111,7 +111,30 @@ void CountLabel(ItemSweeper& sweeper, Vec2 size) {
                                   {size.x - size.y - 8, size.y}, 34, engine::TextAlignment::Left);
 }
 
+engine::Graphic& DepthBar(RectTransform& gauge, const std::string& name, float x,
+                          engine::Color color) {
+    RectTransform& track = Element(name, gauge, {x, 0}, {10, 600});
+    track.gameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.15f, 0.7f});
+    RectTransform& fill = engine::CreateUiElement("Fill", track);
+    fill.FillParent();
+    engine::Graphic& bar = Scripts::Player::AddGaugeImage(fill.gameObject(), {}, true);
+    bar.SetColor(color);
+    return bar;
+}
+
 }  // namespace
+
+Scripts::Player::DepthInfoManager& BuildDepthGauge(RectTransform& hud) {
+    RectTransform& gauge = engine::CreateUiElement("DepthGauge", hud);
+    gauge.SetAnchors({1, 0.5f}, {1, 0.5f});
+    gauge.SetPivot({1, 0.5f});
+    gauge.SetAnchoredPosition({-12, -40});
+    gauge.SetSizeDelta({40, 600});
+    auto& depth = gauge.gameObject().AddComponent<Scripts::Player::DepthInfoManager>();
+    depth.ceilingSlider = &DepthBar(gauge, "Ceiling", -8, {0.9f, 0.35f, 0.3f, 1});
+    depth.ballSlider = &DepthBar(gauge, "Ball", 8, {0.95f, 0.95f, 1, 1});
+    return depth;
+}
 
 RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particles) {
     RewardCounters counters;

@@ -6,6 +6,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ball/DepthInfoManager.h"
 #include "game/ball/GemSweeper.h"
 #include "game/ball/ItemSweeper.h"
 
@@ -22,6 +23,10 @@ struct CounterParticles {
     engine::ParticleSystem* stars = nullptr;
     engine::ParticleSystem* gems = nullptr;
 };
+
+// The depth gauge along the right edge: the camera's (the ball's) depth and the
+// ceiling's, each filled from the goal up to the surface.
+Scripts::Player::DepthInfoManager& BuildDepthGauge(engine::RectTransform& hud);
 
 // Builds the counters under `hud` (a screen canvas laid out for 720 x 1280); the
 // particle systems given get the attractors.

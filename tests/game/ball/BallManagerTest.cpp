@@ -10,6 +10,14 @@
 namespace Scripts::Player {
 namespace {
 
+// A stand-in for the ball component: a flag the manager switches.
+class StubBall : public Scripts::BlockSystem::FieldBall {
+  public:
+    bool active = true;
+    bool IsActive() const override { return active; }
+    void SetIsActive(bool value) override { active = value; }
+};
+
 class BallManagerTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
@@ -85,7 +93,14 @@ TEST_F(BallManagerTest, TheBallStartsOnTheCentreLineAndBurstsOrStopsColliding) {
     EXPECT_FALSE(ball.GetComponent<engine::CircleCollider>()->Enabled());
     EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Disable);
 
+    StubBall& stub = ball.AddComponent<StubBall>();
+    manager.SetBall(&stub);
+    EXPECT_EQ(manager.BallObject(), &ball);
+    manager.SetBallEnable(false);
+    EXPECT_FALSE(manager.BallEnable());
+    manager.SetBallEnable(true);
     manager.BallDestroy();
+    EXPECT_FALSE(stub.active) << "a burst ball is inactive";
     EXPECT_FALSE(ball.ActiveSelf());
     EXPECT_TRUE(burst.IsPlaying());
     EXPECT_EQ(burst.transform().Position(), engine::Vec3(0.5f, 5, 0.5f));

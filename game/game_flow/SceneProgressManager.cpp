@@ -11,6 +11,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
+#include "game/ball/StarManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
@@ -208,7 +209,7 @@ engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken 
     if (engine::Button* next = nextButton.Get())
         co_await engine::FirstValue(next->OnClickAsObservable(), ct);
     SetShown(gameCompletePanel, false);
-    // StarManager.GetStars() banks the level's star here once the star manager exists.
+    ::Scripts::Player::StarManager::Instance().GetStars();
     if (auto* gem = gemSweeper.Get())
         gem->ResetSave();
 }

@@ -137,6 +137,10 @@ void SceneProgressManager::LoadCounters() {
 engine::Task<> SceneProgressManager::GameAsync() {
     const engine::CancellationToken destroyToken = GetCancellationTokenOnDestroy();
     _cts = engine::CancellationTokenSource();
+    // A game over asked for during the setup (before there was a level to cancel) still
+    // ends this level.
+    if (_isGameOver)
+        _cts.Cancel();
     bool canceled = false;
     {
         engine::CancellationTokenSource linked =

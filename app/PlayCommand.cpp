@@ -104,10 +104,7 @@ void PlayRun::Run() {
         [this](const engine::SceneInfo&, const engine::SceneInfo& next) { OnSceneChanged(next); });
     engine.Boot(engine::SceneRegistry::NameAt(0));
     while (summary_.levels < options_.levels && !StopOnSignals::Requested()) {
-        PlayView view{engine::Time::FrameCount(), levelOn_ && !levelEnded_, watch_.Outcome()};
-        if (levelEnded_)
-            view.levelOn = true;
-        player_->Act(view, *finger_);
+        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Renderer.h"
 #include "engine/tasks/Tasks.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/Ball.h"
@@ -145,6 +146,10 @@ void SceneProgressManager::LoadCounters() {
 engine::Task<> SceneProgressManager::GameAsync() {
     const engine::CancellationToken destroyToken = GetCancellationTokenOnDestroy();
     _cts = engine::CancellationTokenSource();
+    // A game over asked for during the setup (before there was a level to cancel) still
+    // ends this level.
+    if (_isGameOver)
+        _cts.Cancel();
     bool canceled = false;
     {
         engine::CancellationTokenSource linked =

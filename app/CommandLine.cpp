@@ -12,7 +12,7 @@ bool ParseNumber(const std::string& text, Int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-const std::vector<std::string> kTools = {"stage"};
+const std::vector<std::string> kTools = {"stage", "play"};
 constexpr int kMaxSide = 8192;
 
 // "720x1280" -> 720, 1280; both from 1 to kMaxSide.
@@ -29,6 +29,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::string HelpText() {
     return "Usage: deepdrop [options]\n"
            "       deepdrop stage --level N [--text]\n"
+           "       deepdrop play [--level N] [--levels K] [--json] [--player bot|monkey] ...\n"
            "\n"
            "Deepdrop: a ball falls through a tall stage of coloured blocks; drag blocks to\n"
            "build links under it, break the goal block at the bottom.\n"
@@ -47,7 +48,9 @@ std::string HelpText() {
            "  --help            show this text\n"
            "\n"
            "Tools:\n"
-           "  stage --level N   print level N's stage as JSON (--text: as a grid)\n";
+           "  stage --level N   print level N's stage as JSON (--text: as a grid)\n"
+           "  play              play levels headless with a bot and report them\n"
+           "                    (deepdrop play --help for its options)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {

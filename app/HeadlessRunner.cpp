@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/PlayCommand.h"
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
@@ -91,6 +92,8 @@ int RunHeadless(const RunOptions& options) {
 int RunTool(const std::string& tool, const std::vector<std::string>& args) {
     if (tool == "stage")
         return RunStageCommand(args);
+    if (tool == "play")
+        return RunPlayCommand(args);
     std::cerr << "deepdrop: unknown tool \"" << tool << "\"\n";
     return 2;
 }

@@ -4,10 +4,14 @@
 //
 // BallManager is the single place other systems ask for the ball's attack damage
 // (CurrentRank) and the camera mode. The ball itself reads the mode from here, so the
-// block field may switch it before and while the ball exists.
+// block field may switch it before and while the ball exists. The ball component itself
+// (its motion and strikes) registers its object with SetBallObject; what needs only the
+// object (the burst, the collider, the start column) is done here.
 
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/CameraUpdateMode.h"
+#include "game/block_field/FieldBall.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::Player {
@@ -22,22 +26,42 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     void SetRank(int value);
 
     CameraUpdateMode CurrentCameraUpdateMode() const { return _currentCameraUpdateMode; }
-    // Writing the current value does nothing.
+    // Writing another value moves the camera's framing offset and damping to the mode's
+    // (CameraManager::FramingFor); writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
 
     // The ball's object, which the life-point display hangs under. The ball sets it when
     // it wakes; scenes without a ball leave it empty.
     engine::GameObject* BallObject() const { return _ballObject.Get(); }
     void SetBallObject(engine::GameObject* ball) { _ballObject = ball; }
+    // The ball component (it moves, collides and freezes); also sets the ball's object.
+    void SetBall(Scripts::BlockSystem::FieldBall* ball);
+    Scripts::BlockSystem::FieldBall* CurrentBall() const { return _currentBall.Get(); }
+    // The ball's IsActive; false, and writes ignored, without a ball component.
+    bool BallEnable() const;
+    void SetBallEnable(bool enable);
 
-    // Level setup, once, after the camera: attaches the gem gauge and puts the ball in
-    // collision mode. `centerX` is the field's centre column, where the ball starts.
+    // Level setup, once, after the camera: attaches the gem gauge, puts the ball in
+    // collision mode and moves the ball's object to x = centerX (the field's centre
+    // line), keeping its y and z.
     void Init(GemSweeper* gemSweeper, float centerX);
     float StartX() const { return _startX; }
+
+    // Game over: the ball bursts. Its object is hidden (so it stops moving and
+    // colliding), the full break burst plays where it was, and the break sound.
+    void BallDestroy();
+    // The goal is reached: the ball's collider goes off and it no longer drives the
+    // camera.
+    void Complete();
+
+    // --- scene settings ---
+    engine::AudioClipPtr ballBreakClip;
+    float ballBreakClipVolume = 1;
 
   private:
     engine::Ref<GemSweeper> _myGemSweeper;
     engine::Ref<engine::GameObject> _ballObject;
+    engine::Ref<Scripts::BlockSystem::FieldBall> _currentBall;
     CameraUpdateMode _currentCameraUpdateMode = CameraUpdateMode::Disable;
     float _startX = 0;
 };

@@ -9,9 +9,11 @@ void SetGaugeFill(engine::Graphic* gauge, float fill) {
         image->SetFillAmount(fill);
 }
 
-engine::Graphic& AddGaugeImage(engine::GameObject& object, const std::string& sprite) {
+engine::Graphic& AddGaugeImage(engine::GameObject& object, const std::string& sprite,
+                               bool vertical) {
     engine::Image& image = object.AddComponent<engine::Image>();
-    image.SetFillMethod(engine::ImageFillMethod::Horizontal);
+    image.SetFillMethod(vertical ? engine::ImageFillMethod::Vertical
+                                 : engine::ImageFillMethod::Horizontal);
     if (!sprite.empty())
         image.SetSprite(sprite);
     return image;

@@ -5,33 +5,46 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/game_flow/SceneProgressManager.h"
 
 namespace Scripts::Player::RewardNeighbours {
 
-// The game flow's level end and star, the field's area break and the camera's shake
-// are built by their own systems; until they are here, each says so instead of
-// passing silently.
+using Main::Scripts::System::SceneProgressManager;
+
+namespace {
+// The scene's game flow, without making one: making one sets a whole level up.
+SceneProgressManager* Flow(const char* asker) {
+    SceneProgressManager* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);
+    if (!flow)
+        engine::Log::Warning(std::string(asker) + ": no game flow in this scene");
+    return flow;
+}
+}  // namespace
 
 void GameOver() {
-    engine::Log::Warning("HpManager: no game flow to end the level");
+    if (SceneProgressManager* flow = Flow("HpManager"))
+        flow->GameOver();
 }
 
 void GetStar() {
-    engine::Log::Warning("Star: no game flow to mark the star as won");
+    if (SceneProgressManager* flow = Flow("Star"))
+        flow->GetStar();
 }
 
 void AreaBreak(int offset) {
-    engine::Log::Warning("HpManager: no block field to clear " + std::to_string(offset) +
-                         " rows below the centre");
+    Scripts::BlockSystem::BlockManager::Instance().AreaBreak(offset);
 }
 
-void CameraShake(engine::Vec3) {
-    engine::Log::Warning("HpManager: no camera shake");
+void CameraShake(engine::Vec3 impulse) {
+    Scripts::CameraSystems::CameraManager::Instance().CameraShake(impulse);
 }
 
 float BlackBoardZ() {
-    const engine::GameObject* board = engine::World::Find("BlackBoard");
-    return board ? board->transform().Position().z : 0.0f;
+    const SceneProgressManager* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);
+    const engine::Transform* board = flow ? flow->BlackBoard() : nullptr;
+    return board ? board->Position().z : 0.0f;
 }
 
 }  // namespace Scripts::Player::RewardNeighbours

@@ -1,8 +1,7 @@
 #pragma once
 // The rewards' calls into the systems around them: the end of the level, the level's
 // star, the clearing of the blocks around the ball, the camera's shake, the depth of
-// the game flow's backdrop. One place, so the rewards' own files read as rules; each
-// says what it does while its system is not in the build.
+// the game flow's backdrop. One place, so the rewards' own files read as rules.
 
 #include "engine/core/Math.h"
 

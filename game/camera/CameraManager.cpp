@@ -1,6 +1,7 @@
 #include "game/camera/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/render/Renderer.h"
@@ -113,8 +114,8 @@ void CameraManager::JumpCameraTo(float x) {
 
 void CameraManager::SetPosition(engine::Vec3 point) {
     engine::GameObject* target = targetObject.Get();
-    if (!target)
-        return;
+    if (!target || !std::isfinite(point.y))
+        return;  // a broken contact point must not throw the camera away
     const float y = std::max(point.y, _bottomPoint);
     if (target->transform().Position().y < y)
         return;  // the camera only moves down

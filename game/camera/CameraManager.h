@@ -69,7 +69,8 @@ class CameraManager : public VelmoraKit::Common::MonoSingleton<CameraManager> {
               engine::MaterialPtr wallMaterial);
 
     // Proposes a follow position: only its y counts, clamped to BottomPoint, and only a
-    // point at or below the target is taken. Nothing moves while frozen.
+    // point at or below the target is taken. Nothing moves while frozen. A point whose y
+    // is not a number is ignored.
     void SetPosition(engine::Vec3 point);
     // Moves the framing offset and the vertical damping there over 0.3 s.
     void SetOffset(engine::Vec2 offset, float damping);

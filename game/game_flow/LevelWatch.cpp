@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/World.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockManager.h"
@@ -20,6 +21,15 @@ int CounterValue(const ::Scripts::Player::ItemSweeper* sweeper) {
     return sweeper ? sweeper->BeginValue() + sweeper->PendingValue() : 0;
 }
 
+// The scene's manager of type T without making one: the cached instance, else the one
+// the scene holds, else none.
+template <class T>
+T* Existing() {
+    if (T::HasCachedInstance())
+        return &T::Instance();
+    return engine::World::FindObjectOfType<T>(true);
+}
+
 }  // namespace
 
 void LevelWatch::Begin() {
@@ -27,27 +37,25 @@ void LevelWatch::Begin() {
 }
 
 void LevelWatch::Sample() {
-    if (SceneProgressManager::HasCachedInstance()) {
-        const SceneProgressManager& flow = SceneProgressManager::Instance();
-        if (flow.IsGoalBreak())
+    if (const SceneProgressManager* flow = Existing<SceneProgressManager>()) {
+        if (flow->IsGoalBreak())
             _outcome = LevelOutcome::Complete;
-        else if (flow.IsGameOver())
+        else if (flow->IsGameOver())
             _outcome = LevelOutcome::GameOver;
     }
     CountBreaks();
     ReadCounters();
-    if (BallManager::HasCachedInstance())
-        _counts.power = BallManager::Instance().CurrentRank();
-    if (HpManager::HasCachedInstance()) {
-        const HpManager& hp = HpManager::Instance();
-        _counts.heartsLost = std::max(_counts.heartsLost, hp.MaxHp() - hp.CurrentHp());
-    }
+    if (const BallManager* ball = Existing<BallManager>())
+        _counts.power = ball->CurrentRank();
+    if (const HpManager* hp = Existing<HpManager>())
+        _counts.heartsLost = std::max(_counts.heartsLost, hp->MaxHp() - hp->CurrentHp());
 }
 
 void LevelWatch::CountBreaks() {
-    if (!BlockManager::HasCachedInstance())
+    const BlockManager* found = Existing<BlockManager>();
+    if (!found)
         return;
-    const BlockManager& field = BlockManager::Instance();
+    const BlockManager& field = *found;
     for (const auto& [pos, block] : field.SpawnedBlocks()) {
         if (block->IsBreak()) {
             if (_counted.insert(block).second)
@@ -60,9 +68,10 @@ void LevelWatch::CountBreaks() {
 }
 
 void LevelWatch::ReadCounters() {
-    if (!SceneProgressManager::HasCachedInstance())
+    const SceneProgressManager* found = Existing<SceneProgressManager>();
+    if (!found)
         return;
-    const SceneProgressManager& flow = SceneProgressManager::Instance();
+    const SceneProgressManager& flow = *found;
     const int coins = CounterValue(flow.coinSweeper.Get());
     const int gems = CounterValue(flow.gemSweeper.Get());
     if (!_haveStartValues) {

@@ -1,5 +1,6 @@
 #include "game/game_flow/SceneProgressManager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -94,8 +95,8 @@ void SceneProgressManager::SetupLevel() {
 
 void SceneProgressManager::InitManagers(int width, int layerRange, int goalLayer, int maxSelectable,
                                         int firstBlockHardness, int blockBaseHardness,
-                                        bool useGravity, float /*ceilingDropSpeed*/,
-                                        int /*ceilingDamage*/, const std::string& bgMaterial,
+                                        bool useGravity, float ceilingDropSpeed, int ceilingDamage,
+                                        const std::string& bgMaterial,
                                         const std::string& wallMaterial,
                                         const std::string& blockMaterial) {
     BlockManager& blocks = BlockManager::Instance();
@@ -108,8 +109,7 @@ void SceneProgressManager::InitManagers(int width, int layerRange, int goalLayer
                 MaterialNamed(wallMaterial));
     ::Scripts::Player::BallManager::Instance().Init(gemSweeper.Get(), camera.CenterPositionX());
     ::Scripts::Player::HpManager::Instance().Init(::Scripts::LevelSystem::kPlayerLifePoints);
-    // Ceiling.Init(RangeL, RangeR, ceilingDropSpeed, ceilingDamage) comes here: the ceiling
-    // has only its active flag and floor speed so far, so it neither falls nor hurts yet.
+    Ceiling::Instance().Init(blocks.RangeL(), blocks.RangeR(), ceilingDropSpeed, ceilingDamage);
     if (auto* star = starSweeper.Get())
         star->Init();
     if (auto* coin = coinSweeper.Get())
@@ -159,7 +159,9 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
     co_await engine::Delay(kStarSeconds, ct);
     co_await WaitingForResult(ct);
-    SetCurrentLevel(CurrentLevel() + 1);
+    // A damaged save at the int limit stays there rather than wrapping to a negative level.
+    const int level = CurrentLevel();
+    SetCurrentLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     co_await engine::Delay(kAdvanceSeconds, ct);
     LoadScene();
 }
@@ -167,9 +169,11 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
 engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationToken ct) {
     auto& audio = ::Scripts::Services::AudioManager::Instance();
     SetShown(gameStartPanel, true);
-    // The camera frames the ceiling on the ready screen (CameraManager.AddTarget) once the
-    // camera has targets; it does not yet.
-    Ceiling::Instance().SetIsActive(false);
+    auto& camera = ::Scripts::CameraSystems::CameraManager::Instance();
+    Ceiling& ceiling = Ceiling::Instance();
+    // The ready screen shows the ceiling.
+    camera.AddTarget(ceiling.transform(), 0, 1, kCeilingFramingRadius);
+    ceiling.SetIsActive(false);
     // The ball is held still here and let go at the first touch once the ball exists.
     audio.PlayBGM(readyClip, readyClipVolume);
     for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
@@ -178,8 +182,9 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
 
     co_await engine::FirstValue(InputManager::Instance().OnTouchEnter(), ct);
 
-    Ceiling::Instance().SetIsActive(true);
-    // Ceiling.Wait(1) holds the ceiling still for a second once the ceiling falls.
+    // The ball is let go here (the current ball active) once the ball exists.
+    ceiling.SetIsActive(true);
+    ceiling.Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())
         if (auto* animator = panel->GetComponent<engine::Animator>())
             animator->SetTrigger(kStartTrigger);
@@ -192,7 +197,9 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
     co_await engine::Delay(kStartSeconds, ct);
     SetShown(gameStartPanel, false);
     ::Scripts::Player::HpManager::Instance().Hide();
+    camera.RemoveTarget(ceiling.transform(), kCeilingPauseSeconds);
     audio.PlayBGM(_bgmClip, bgmClipVolume);
+    camera.CameraCollisionForceUpdate();
 }
 
 engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken ct) {

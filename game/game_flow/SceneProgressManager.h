@@ -40,6 +40,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     static constexpr float kReloadFadeInDelay = 0.5f;
     static constexpr float kSetLevelFadeInDelay = 1.5f;
     static constexpr float kStartSoundLimit = 0.1f;
+    static constexpr float kCeilingFramingRadius = 0.1f;
+    static constexpr float kCeilingPauseSeconds = 1.0f;
 
     // --- scene settings ---
     float bgmClipVolume = 1;

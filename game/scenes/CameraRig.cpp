@@ -24,6 +24,7 @@ constexpr float kStartOrthographicSize = 8;
 constexpr float kBackgroundDepth = 20;
 constexpr float kBackdropHeight = 60;   // taller than any view
 constexpr float kSafeBarHeight = 7.5f;  // above the follow target, near the top of the view
+constexpr float kSafeBarDepth = 5;      // behind the blocks and the ceiling
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeFrequency = 18;
 
@@ -67,8 +68,8 @@ void BuildTargets(CameraManager& manager, float startHeight) {
         &Quad("WallLeft", target.transform(), {}, {1, kBackdropHeight, 1}, "mat_wall_meadow_caves");
     manager.wallRight = &Quad("WallRight", target.transform(), {}, {1, kBackdropHeight, 1},
                               "mat_wall_meadow_caves");
-    manager.safeBar = &Quad("SafeBar", target.transform(), {0, kSafeBarHeight, -1}, {1, 0.25f, 1},
-                            "mat_safety_bar");
+    manager.safeBar = &Quad("SafeBar", target.transform(), {0, kSafeBarHeight, kSafeBarDepth},
+                            {1, 0.25f, 1}, "mat_safety_bar");
 
     engine::GameObject& groupObject = Create("CameraTargetGroup", nullptr, {0, startHeight, 0});
     auto& group = groupObject.AddComponent<engine::TargetGroup>();

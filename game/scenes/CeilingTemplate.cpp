@@ -58,7 +58,6 @@ engine::GameObject& BuildThorns(engine::Transform& root) {
     auto& sprite = thorns.AddComponent<engine::SpriteRenderer>();
     sprite.SetSprite("ceiling_spikes");
     sprite.SetSize(engine::Vec2{1, kThornsHeight});
-    thorns.AddComponent<engine::BoxCollider>().SetSize({1, kThornsHeight, 1});
     return thorns;
 }
 
@@ -69,6 +68,12 @@ Ceiling& BuildCeiling(float startHeight) {
     root.transform().SetPosition({0, startHeight, 0});
     root.SetActive(false);  // wired before it wakes, as a scene file would have it
     auto& ceiling = root.AddComponent<Ceiling>();
+    // The spikes' collider sits on the ceiling's own object, so a contact's partner is
+    // the ceiling itself.
+    root.SetLayer(Scripts::LevelSystem::EnsureCeilingLayer());
+    auto& spikes = root.AddComponent<engine::BoxCollider>();
+    spikes.SetCenter({0, kThornsHeight / 2, 0});
+    spikes.SetSize({1, kThornsHeight, 1});
     auto& animator = root.AddComponent<engine::Animator>();
     animator.SetController(CeilingController());
     ceiling.animator = &animator;

@@ -1,9 +1,10 @@
 #pragma once
 // The spiked ceiling of the game scene, built one column wide (Ceiling::Init scales it to
 // the field):
-//   "Ceiling"       the Ceiling and its Animator; its y is the line of the spikes' tips
+//   "Ceiling"       the Ceiling, its Animator and the spikes' solid box collider, on the
+//                   "Ceiling" layer; its y is the line of the spikes' tips
 //     "CeilingBody" the slab above the spikes, in the map's ceiling look
-//     "Thorns"      the spikes: sprite and solid box collider on the "Ceiling" layer
+//     "Thorns"      the spikes' picture, on the "Ceiling" layer too
 //     "FocusObject" the tutorial's camera target, 3 units above the ceiling
 // The animator's bool "IsActive" sets the spikes trembling while the ceiling descends.
 

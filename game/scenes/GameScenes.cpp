@@ -3,7 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/CameraRigScene.h"
 #include "game/scenes/FieldTestScene.h"
+#include "game/scenes/RewardPreviewScene.h"
 
 namespace Scenes {
 
@@ -20,6 +22,8 @@ void RegisterGameScenes() {
     RegisterSceneChangerTemplate();
     engine::SceneRegistry::Register(kBootScene, BuildBootScene);
     engine::SceneRegistry::Register(kGameScene, BuildGameScene);
+    RegisterRewardScenes();
+    RegisterCameraRigScene();
     RegisterFieldTestScene();
 }
 

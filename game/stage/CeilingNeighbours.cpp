@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/block_field/BlockManager.h"
+#include "game/game_flow/SceneProgressManager.h"
 
 namespace Scripts::LevelSystem::CeilingNeighbours {
 
@@ -50,8 +51,16 @@ void GameOver() {
         handler();
         return;
     }
+    // Only the scene's own game flow: asking for one where there is none would set a
+    // whole level up.
+    using Main::Scripts::System::SceneProgressManager;
+    if (SceneProgressManager::HasCachedInstance() ||
+        engine::World::FindObjectOfType<SceneProgressManager>(true)) {
+        SceneProgressManager::Instance().GameOver();
+        return;
+    }
     static bool warned = false;
-    WarnOnce(warned, "Ceiling: no game over is set; the ceiling passed the ball");
+    WarnOnce(warned, "Ceiling: no game flow in the scene to end the level");
 }
 
 void SetLineBreakHandler(LineBreakHandler handler) {

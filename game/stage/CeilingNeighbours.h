@@ -3,9 +3,10 @@
 // block field's ball), the field's row break and the level's game over. One place, so
 // the ceiling's own file reads as rules.
 //
-// The row break and the game over are handed in by their owners (the field's LineBreak,
-// the game flow's GameOver) through the setters; until one is set, its call logs a
-// warning once per run and does nothing else.
+// A handler set here takes the call instead (a test's fixture, a tool). Otherwise the
+// game over goes to the scene's SceneProgressManager, and the row break to the field's
+// row break once the field has one; without a receiver the call logs a warning once per
+// run and does nothing else.
 
 #include <functional>
 #include <optional>

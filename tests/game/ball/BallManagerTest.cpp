@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "engine/particles/ParticleSystem.h"
+#include "game/ball/BallEffectsManager.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/GemSweeper.h"
+#include "game/camera/CameraManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
 namespace {
+
+// A stand-in for the ball component: a flag the manager switches.
+class StubBall : public Scripts::BlockSystem::FieldBall {
+  public:
+    bool active = true;
+    bool IsActive() const override { return active; }
+    void SetIsActive(bool value) override { active = value; }
+};
 
 class BallManagerTest : public engine::testing::SceneFixture {
   protected:
@@ -44,6 +55,55 @@ TEST_F(BallManagerTest, CameraModeStartsDisabledAndInitSwitchesToCollision) {
     EXPECT_FLOAT_EQ(manager.StartX(), 2.5f);
     manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
     EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Always);
+}
+
+TEST_F(BallManagerTest, AModeChangeMovesTheCameraFramingAndTheSameModeDoesNot) {
+    auto& camera = Scripts::CameraSystems::CameraManager::Instance();
+    engine::GameObject& target = engine::GameObject::Create("Target");
+    engine::GameObject& pivot = engine::GameObject::Create("Pivot", &target.transform());
+    camera.targetObject = &target;
+    camera.targetObjectPivot = &pivot;
+
+    BallManager& manager = BallManager::Instance();
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, 3, 0)) << "looks ahead below";
+    pivot.transform().SetLocalPosition({7, 7, 0});
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(7, 7, 0)) << "no change, no move";
+    manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Collision);
+    Step(30);
+    EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, -1.5f, 0));
+}
+
+TEST_F(BallManagerTest, TheBallStartsOnTheCentreLineAndBurstsOrStopsColliding) {
+    engine::Rigidbody& body = AddBall("Ball", {3, 5, 0.5f});
+    engine::GameObject& ball = body.gameObject();
+    auto& burst = engine::GameObject::Create("Break").AddComponent<engine::ParticleSystem>();
+    burst.Settings().playOnAwake = false;
+    BallEffectsManager::Instance().breakEffect = &burst;
+    BallManager& manager = BallManager::Instance();
+    manager.SetBallObject(&ball);
+
+    manager.Init(nullptr, 0.5f);
+    EXPECT_EQ(ball.transform().Position(), engine::Vec3(0.5f, 5, 0.5f));
+
+    manager.Complete();
+    EXPECT_FALSE(ball.GetComponent<engine::CircleCollider>()->Enabled());
+    EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Disable);
+
+    StubBall& stub = ball.AddComponent<StubBall>();
+    manager.SetBall(&stub);
+    EXPECT_EQ(manager.BallObject(), &ball);
+    manager.SetBallEnable(false);
+    EXPECT_FALSE(manager.BallEnable());
+    manager.SetBallEnable(true);
+    manager.BallDestroy();
+    EXPECT_FALSE(stub.active) << "a burst ball is inactive";
+    EXPECT_FALSE(ball.ActiveSelf());
+    EXPECT_TRUE(burst.IsPlaying());
+    EXPECT_EQ(burst.transform().Position(), engine::Vec3(0.5f, 5, 0.5f));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/ball/StarManager.h"
 #include "game/block_field/InputManager.h"
 #include "game/game_flow/SceneDirectlyManager.h"
+#include "game/game_flow/SceneProgressManager.h"
 #include "game/kit/PoolManager.h"
 #include "tests/game/ball/RewardsFixture.h"
 
@@ -80,7 +81,11 @@ TEST_F(ItemsTest, AHeldTouchCollectsTheCoinUnderTheFingerOnce) {
 }
 
 TEST_F(ItemsTest, AnEmittedStarIsCollectedAtOnceAndHeldBeforeTheCamera) {
-    engine::GameObject::Create("BlackBoard").transform().SetPosition({0, 0, 10});
+    engine::GameObject& flow = engine::GameObject::Create("Flow");
+    flow.SetActive(false);  // a game flow that sets no level up
+    auto& progress = flow.AddComponent<Main::Scripts::System::SceneProgressManager>();
+    progress.blackBoard = &engine::GameObject::Create("BlackBoard");
+    progress.blackBoard->transform().SetPosition({0, 0, 10});
     EXPECT_FLOAT_EQ(StarManager::WorldUIDepth(), 2.0f) << "10 + (-10 - 10) x 0.4";
 
     int emitted = 0;
@@ -98,6 +103,7 @@ TEST_F(ItemsTest, AnEmittedStarIsCollectedAtOnceAndHeldBeforeTheCamera) {
     EXPECT_NEAR(held.y, 0, 1e-4);
     EXPECT_NEAR(held.z, 3, 1e-4);
     EXPECT_FALSE(star->Touch(3)) << "a held star is not touched again";
+    EXPECT_TRUE(progress.IsGetStar()) << "the level's star is won";
 
     StarManager::Instance().GetStars();
     EXPECT_EQ(StarManager::Instance().ActiveStarCount(), 0u);

@@ -71,6 +71,8 @@ TEST(CustomGroupComposer, TheTallerOfHeightAndWidthOverAspectWinsPlusTheBuffer) 
     EXPECT_FLOAT_EQ(CustomGroupComposer::OrthographicSizeFor({4, 1, 0}, 0.5f, 1), 9);
     EXPECT_FLOAT_EQ(CustomGroupComposer::OrthographicSizeFor({4, 10, 0}, 0.5f, 1), 11);
     EXPECT_FLOAT_EQ(CustomGroupComposer::OrthographicSizeFor({4, 1, 0}, 2, 0.5f), 2.5f);
+    // A minimised window has no shape: the height alone decides.
+    EXPECT_FLOAT_EQ(CustomGroupComposer::OrthographicSizeFor({4, 1, 0}, 0, 1), 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -86,6 +88,8 @@ TEST_F(CameraFollowTest, TheTargetOnlyEverMovesDownAndNeverBelowTheBottom) {
     manager().SetPosition({0, -5.5f, 0});  // level with the target is still taken
     ExpectNear(manager().TargetPosition(), {0.5f, -5.5f, 0});
     manager().SetPosition({0, -100, 0});
+    ExpectNear(target().Position(), {0.5f, -40, 0});
+    manager().SetPosition({0, std::numeric_limits<float>::quiet_NaN(), 0});
     ExpectNear(target().Position(), {0.5f, -40, 0});
 }
 

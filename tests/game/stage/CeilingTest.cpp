@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/FieldBall.h"
+#include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/CeilingTemplate.h"
 #include "game/stage/CeilingNeighbours.h"
 #include "tests/support/SceneFixture.h"
@@ -83,10 +85,36 @@ TEST_F(CeilingTest, InitScalesTheCeilingToTheColumnsAndCentresItOverThem) {
 
 TEST_F(CeilingTest, TheSpikesAreOnTheirOwnLayerAndTellTheirCeiling) {
     Ceiling& ceiling = Scenes::BuildCeiling();
-    engine::GameObject& thorns = *ceiling.thorns;
-    EXPECT_EQ(thorns.Layer(), engine::LayerMask::NameToLayer("Ceiling"));
-    EXPECT_EQ(Ceiling::Of(thorns), &ceiling);
+    const int layer = engine::LayerMask::NameToLayer("Ceiling");
+    EXPECT_EQ(ceiling.gameObject().Layer(), layer);
+    EXPECT_EQ(ceiling.thorns->Layer(), layer);
+    EXPECT_EQ(Ceiling::Of(*ceiling.thorns), &ceiling);
     EXPECT_EQ(Ceiling::Of(Place("Block", {})), nullptr);
+}
+
+// Writes down who touched it.
+class ContactLog final : public engine::Component {
+  public:
+    std::vector<engine::GameObject*> partners;
+
+  protected:
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        partners.push_back(collision.gameObject.Get());
+    }
+};
+
+TEST_F(CeilingTest, ADescendingCeilingTouchesTheBallWithItsSpikes) {
+    Ceiling& ceiling = MakeCeiling(5.6f, 1, 1);
+    engine::Rigidbody& body = AddBall("Ball", {0, 4.9f, 0}, 0.25f);
+    body.SetUseGravity(false);
+    auto& log = body.gameObject().AddComponent<ContactLog>();
+    ceiling.SetIsActive(true);
+    StepFixed(10);  // 0.2 s: still clear of the ball
+    EXPECT_TRUE(log.partners.empty());
+    StepFixed(20);
+    ASSERT_FALSE(log.partners.empty());
+    // What the ball asks of its partner.
+    EXPECT_EQ(log.partners.front()->GetComponent<Ceiling>(), &ceiling);
 }
 
 TEST_F(CeilingTest, ItDescendsAtTheTableSpeedFasterWithEachFloor) {
@@ -98,6 +126,11 @@ TEST_F(CeilingTest, ItDescendsAtTheTableSpeedFasterWithEachFloor) {
     for (int i = 0; i < 10; ++i)
         Frame(0.1);
     EXPECT_NEAR(ceiling.Height(), 6 - 0.55f, 1e-4f);
+    EXPECT_TRUE(ceiling.animator->IsInState("Active"));  // the spikes tremble
+    ceiling.SetIsActive(false);
+    Frame(0.1);
+    Frame(0.2);  // past the cross-fade
+    EXPECT_TRUE(ceiling.animator->IsInState("Idle"));
 }
 
 TEST_F(CeilingTest, EnteringARowCrushesTheRowBelowItOnce) {
@@ -146,6 +179,17 @@ TEST_F(CeilingTest, AStandingCeilingStillEndsTheGameOverTheBall) {
     ceiling.SetIsActive(true);
     Frame(0.1);
     EXPECT_EQ(gameOvers, 1);
+}
+
+// Asking for a game flow where there is none would set a whole level up.
+TEST_F(CeilingTest, WithoutAGameFlowPassingTheBallOnlyWarns) {
+    CeilingNeighbours::SetGameOverHandler({});
+    Ceiling& ceiling = MakeCeiling(5.2f, 1, 1);
+    PlaceBall(6);
+    ceiling.SetIsActive(true);
+    Step(3);
+    EXPECT_EQ(engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>(true),
+              nullptr);
 }
 
 TEST_F(CeilingTest, ABallBelowTheCeilingIsSafe) {

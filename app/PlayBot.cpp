@@ -1,0 +1,134 @@
+#include "app/PlayBot.h"
+
+#include "app/PlayBotPlan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/camera/Screen.h"
+#include "engine/scene/World.h"
+#include "game/block_field/BlockManager.h"
+#include "game/block_field/PuzzleBlock.h"
+#include "game/hints/LinkSuggestionService.h"
+
+namespace app {
+
+namespace {
+
+using Scripts::BlockSystem::BlockManager;
+using Scripts::BlockSystem::GridPos;
+
+engine::Vec3 World(GridPos cell) {
+    return {static_cast<float>(cell.x), static_cast<float>(cell.y), 0};
+}
+
+bool IsTapBlock(int biome) {
+    return biome >= 4 && biome <= 6;
+}
+
+}  // namespace
+
+void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
+    if (!view.levelOn)
+        return;
+    if (view.frame < busyUntil_)
+        return;
+    if (view.outcome != Main::Scripts::System::LevelOutcome::Playing) {
+        auto buttons = VisibleButtonCentres();
+        if (!buttons.empty() && view.frame - lastButton_ >= kButtonEveryFrames) {
+            Tap(view.frame, buttons.front(), finger);
+            lastButton_ = view.frame;
+            ++taps_;
+        }
+        return;
+    }
+    if (!started_) {
+        // The ready screen waits for a first touch anywhere.
+        const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
+        Tap(view.frame, centre, finger);
+        started_ = true;
+        busyUntil_ = view.frame + kThinkEveryFrames;
+        return;
+    }
+    if (!engine::World::FindObjectOfType<BlockManager>())
+        return;
+    if (TryTapBlock(view.frame, finger)) {
+        busyUntil_ = view.frame + kThinkEveryFrames;
+        return;
+    }
+    if (!TryMove(view.frame, finger))
+        busyUntil_ = view.frame + kThinkEveryFrames;
+}
+
+void PlayBot::Tap(std::int64_t frame, engine::ScriptedPointer::Point at,
+                  engine::ScriptedPointer& finger) {
+    finger.PressAt(frame + 1, at).ReleaseAt(frame + 1 + kTapFrames);
+    busyUntil_ = std::max(busyUntil_, frame + 2 + kTapFrames);
+    ++taps_;
+}
+
+bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
+    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    const GridPos centre = field.CenterPoint();
+    for (const auto& [pos, block] : field.SpawnedBlocks()) {
+        if (block->IsBreak() || !IsTapBlock(block->Biome()) || std::abs(pos.y - centre.y) > 4)
+            continue;
+        Tap(frame, World(pos), finger);
+        return true;
+    }
+    return false;
+}
+
+bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
+    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    if (field.IsDrag())
+        return false;
+    KindMap kinds;
+    for (const auto& [pos, block] : field.SpawnedBlocks())
+        if (!block->IsBreak())
+            kinds[pos] = block->Biome();
+    Scripts::Puzzle::Analysis::LinkSuggestionService search(field.SpawnedBlocks());
+    const auto moves = search.BuildSuggestions(kSuggestions);
+    // The ball sits about the field's centre row; bodies just below it are struck next.
+    const int aimRow = field.CenterPoint().y - kAimRowsBelowCentre;
+    const Scripts::Puzzle::Analysis::MoveSuggestion* best = nullptr;
+    GridPos bestFrom{};
+    int bestValue = 0;
+    for (const auto& move : moves) {
+        const auto* from = move.From ? field.SpawnedBlocks().FindValue(move.From) : nullptr;
+        if (!from || move.Score == 0 || !move.From->CanSwipeMove() ||
+            !PathIsOpen(field, from->pos, move.ToIndex))
+            continue;
+        const int body = BodySizeAfterDrag(kinds, from->pos, move.ToIndex);
+        const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow);
+        if (body >= kMinBody && (!best || value > bestValue)) {
+            best = &move;
+            bestFrom = from->pos;
+            bestValue = value;
+        }
+    }
+    if (!best)
+        return false;
+    std::int64_t when = frame + 1;
+    finger.PressAt(when, World(bestFrom));
+    for (GridPos cell : DragPath(bestFrom, best->ToIndex)) {
+        when += kFramesPerCell;
+        finger.MoveAt(when, World(cell));
+    }
+    when += kFramesPerCell;
+    finger.ReleaseAt(when);
+    busyUntil_ = when + kRestFrames;
+    lastMove_ = {best->From, best->ToIndex, when};
+    ++moves_;
+    return true;
+}
+
+bool PlayBot::PathIsOpen(const BlockManager& field, GridPos from, GridPos to) {
+    for (GridPos cell : DragPath(from, to))
+        if (const auto* block = field.FindBlock(cell);
+            block && !block->IsBreak() && !block->CanSwitchMove())
+            return false;
+    return true;
+}
+
+}  // namespace app

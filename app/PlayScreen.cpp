@@ -1,0 +1,22 @@
+#include "app/PlayPlayer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app {
+
+std::vector<engine::Vec2> VisibleButtonCentres() {
+    std::vector<engine::Vec2> centres;
+    for (engine::Button* button : engine::World::FindObjectsOfType<engine::Button>()) {
+        if (!button->IsActiveAndEnabled() || !button->IsInteractable())
+            continue;
+        const auto* rect = button->GetComponent<engine::RectTransform>();
+        if (!rect)
+            continue;
+        const engine::Rect screen = rect->ScreenRect();
+        centres.push_back({screen.x + screen.width / 2, screen.y + screen.height / 2});
+    }
+    return centres;
+}
+
+}  // namespace app

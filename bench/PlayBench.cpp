@@ -1,0 +1,76 @@
+// One frame of play at the bot's pace, without rendering: the engine's whole frame over
+// the field-test scene (a real generated level's field, the touch surface, the swiper,
+// the camera rig) while the bot drags blocks and taps through the scripted finger, and
+// the bot's own look at the field each frame it thinks. Reports the mean and the 99th
+// percentile of a frame in microseconds, and heap allocations per frame.
+//
+// The game scene proper (ball, ceiling and counters in play) is not assembled yet; this
+// is the largest part of a game frame that runs today.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/PlayBot.h"
+#include "bench/AllocationCounter.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Time.h"
+#include "game/scenes/FieldTestScene.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    engine::Screen::SetSize(720, 1280);
+    Scenes::RegisterGameScenes();
+    engine.Boot(Scenes::kFieldTestScene);
+    engine::ScriptedPointer& finger = engine::ScriptedPointer::Install();
+    finger.SetWorldToScreen([](engine::Vec3 world) {
+        engine::Camera* camera = engine::Camera::main();
+        engine::Vec3 screen = camera ? camera->WorldToScreenPoint(world) : engine::Vec3{};
+        return engine::Vec2{screen.x, screen.y};
+    });
+    app::PlayBot bot;
+    bot.BeginLevel();
+    auto frame = [&] {
+        bot.Act({engine::Time::FrameCount(), true, Main::Scripts::System::LevelOutcome::Playing},
+                finger);
+        engine.RunFrames(1, kFrame);
+    };
+    for (int warm = 0; warm < 600; ++warm)
+        frame();
+
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    const double frames = static_cast<double>(micros.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Allocations()) / frames;
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros)
+        sum += m;
+    state.counters["mean_us"] = sum / frames;
+    state.counters["p99_us"] = micros[static_cast<std::size_t>(frames * 0.99)];
+    state.counters["moves"] = bot.Moves();
+}
+BENCHMARK(BM_PlayFrameAtTheBotsPace)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

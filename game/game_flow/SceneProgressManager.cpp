@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Renderer.h"
 #include "engine/tasks/Tasks.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/BallManager.h"

@@ -19,13 +19,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Cancellation.h"
-#include "engine/render/Renderer.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "game/ball/GemSweeper.h"
 #include "game/ball/ItemSweeper.h"
 #include "game/kit/MonoSingleton.h"
+
+namespace engine {
+class Renderer;
+}
 
 namespace Main::Scripts::System {
 

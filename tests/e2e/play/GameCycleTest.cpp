@@ -11,8 +11,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiText.h"
 #include "game/block_field/BlockManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
@@ -20,6 +20,7 @@
 #include "game/scenes/BlockTemplate.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/FlowPanels.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Main::Scripts::System::Testing {
@@ -31,20 +32,6 @@ using ::Scripts::BlockSystem::BlockManager;
 // restart of the game with what it saved: all through the scripted finger on the real
 // boot scene, the real changer and the real flow over a real field. The goal's break and
 // the life points' game over are called as their owners will call them.
-// What the pointer hits on a button. (The UI image cannot share a file with the field's
-// headers, which bring the renderer's picture of the same name.)
-class ButtonFace final : public engine::Graphic {
-  public:
-    void AppendDrawItems(const engine::UiDrawContext&, engine::UiDrawWriter&) const override {}
-};
-
-engine::Button& AddButton(const char* name, engine::RectTransform& panel) {
-    engine::RectTransform& rect = engine::CreateUiElement(name, panel);
-    rect.SetSizeDelta({300, 120});
-    rect.gameObject().AddComponent<ButtonFace>();
-    return rect.gameObject().AddComponent<engine::Button>();
-}
-
 void BuildCycleScene() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.transform().SetPosition({0, -4, -10});
@@ -54,26 +41,9 @@ void BuildCycleScene() {
     field.blockTemplate = Scenes::MakeBlockTemplate("block_atlas");
     field.centerObject = &camera;
 
-    engine::RectTransform& canvas = engine::CreateCanvas("FlowCanvas");
-    canvas.gameObject().GetComponent<engine::Canvas>()->SetSortingOrder(10);
-    auto panel = [&canvas](const char* name) -> engine::RectTransform& {
-        engine::RectTransform& rect = engine::CreateUiElement(name, canvas);
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        return rect;
-    };
-    engine::RectTransform& ready = panel("GameStartPanel");
-    engine::RectTransform& over = panel("GameOverPanel");
-    engine::RectTransform& complete = panel("GameCompletePanel");
-    engine::RectTransform& board = panel("BlackBoard");
     auto& flow =
         engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
-    flow.gameStartPanel = &ready.gameObject();
-    flow.gameOverPanel = &over.gameObject();
-    flow.gameCompletePanel = &complete.gameObject();
-    flow.blackBoard = &board.gameObject();
-    flow.nextButton = &AddButton("NextButton", complete);
-    flow.retryButton = &AddButton("RetryButton", over);
+    Scenes::BuildFlowPanels(flow);
 }
 
 class GameCycleTest : public engine::testing::SceneFixture {
@@ -142,6 +112,7 @@ class GameCycleTest : public engine::testing::SceneFixture {
 TEST_F(GameCycleTest, BootPlayCompleteNextGameOverRetryAndRestart) {
     Launch({});
     EXPECT_EQ(Flow()->PlayedLevel(), 0);
+    EXPECT_EQ(engine::World::Find("LevelText")->GetComponent<engine::UiText>()->Text(), "Level 1");
     EXPECT_TRUE(app::VisibleButtonCentres().empty()) << "no button on the ready screen";
 
     StartPlaying();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/Math.h"
 #include "engine/time/Time.h"
@@ -66,6 +67,12 @@ void BlockManager::Init(const engine::MaterialPtr& /*blockMaterial*/, int width,
                 alive->LineBreak(y, false, false, false);
         });
     IsActive = true;
+}
+
+const BlockManager::BlockTemplate& BlockManager::BaseBlockTemplate() const {
+    if (!blockTemplate)
+        throw std::logic_error("BlockManager: the scene set no block template");
+    return *blockTemplate;
 }
 
 PuzzleBlock& BlockManager::GetBlock(int x, int y) const {

@@ -82,7 +82,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     int RangeL() const { return _rangeL; }
     int RangeR() const { return _rangeR; }
     bool IsDrag() const { return _isDrag; }
-    const BlockTemplate& BaseBlockTemplate() const { return *blockTemplate; }
+    // The scene's block template; std::logic_error when the scene set none.
+    const BlockTemplate& BaseBlockTemplate() const;
     BlockService* Service() const { return _blockService.get(); }
     bool IsActive = false;
     bool IsAnyBlockBreak = false;

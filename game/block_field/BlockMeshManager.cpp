@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "game/block_field/BlockParts.h"
 #include "game/block_field/BlockSettings.h"
 #include "game/block_field/PuzzleBlock.h"
 
@@ -38,6 +39,8 @@ void BlockMeshManager::Init(const BlockSystem::PuzzleBlock& originalBlock) {
 
 void BlockMeshManager::Init(
     const engine::ComponentTemplate<BlockSystem::PuzzleBlock>& blockTemplate) {
+    // A template missing a part fails here, at the level's set-up, naming the part.
+    BlockSystem::CheckBlockTemplate(blockTemplate);
     BlockSystem::PuzzleBlock& sample = blockTemplate.Instantiate();
     Init(sample);
     engine::World::DestroyImmediate(&sample.gameObject());

@@ -28,7 +28,8 @@ class BlockMeshManager : public VelmoraKit::Common::MonoSingleton<BlockMeshManag
 
     // Copies every mesh of the block (AllBlockMeshes order) for every atlas cell.
     void Init(const BlockSystem::PuzzleBlock& originalBlock);
-    // The same from a template: builds one instance to read it, then destroys it.
+    // The same from a template: checks its parts (BlockTemplateError naming the first
+    // missing one), builds one instance to read it, then destroys it.
     void Init(const engine::ComponentTemplate<BlockSystem::PuzzleBlock>& blockTemplate);
 
     // Entry i: the copies for atlas cell i (row i / AtlasCols, column i mod AtlasCols).

@@ -46,6 +46,8 @@ bool Joined(const PuzzleBlock::MeshList& quarter) {
 
 void PuzzleBlock::Awake() {
     _breakObservers.reserve(4);
+    if (const engine::TextRenderer* text = hpText.Get())
+        _hpTextShown = text->gameObject().ActiveSelf();
 }
 
 void PuzzleBlock::Init(std::shared_ptr<BlockData> data, engine::Vec3 pos,
@@ -216,25 +218,29 @@ void PuzzleBlock::UpdateHpText() {
 }
 
 void PuzzleBlock::UpdateHpTextAlpha(int minHp, bool isAnyDamaged) {
-    engine::TextRenderer* text = hpText.Get();
-    if (!text)
+    if (!hpText)
         return;
     const bool dim = _myData->hp > minHp;
-    text->SetColor(dim ? kDimText : engine::Color::White());
-    const float scale = dim ? kDimTextScale : 1.0f;
-    text->transform().SetLocalScale({scale, scale, scale});
-    if (isAnyDamaged)
+    // The look is written only when it changes: every link pass asks for it.
+    if (_hpTextLook != (dim ? HpTextLook::Dim : HpTextLook::Bright)) {
+        engine::TextRenderer* text = hpText.Get();
+        text->SetColor(dim ? kDimText : engine::Color::White());
+        const float scale = dim ? kDimTextScale : 1.0f;
+        text->transform().SetLocalScale({scale, scale, scale});
+        _hpTextLook = dim ? HpTextLook::Dim : HpTextLook::Bright;
+    }
+    if (isAnyDamaged && !_hpTextShown)
         SetHpTextActive(true);
 }
 
 bool PuzzleBlock::IsActiveHpText() const {
-    const engine::TextRenderer* text = hpText.Get();
-    return text && text->gameObject().ActiveSelf();
+    return _hpTextShown && hpText;
 }
 
 void PuzzleBlock::SetHpTextActive(bool active) {
     if (engine::TextRenderer* text = hpText.Get())
         text->gameObject().SetActive(active);
+    _hpTextShown = active;
 }
 
 std::vector<engine::MeshFilter*> PuzzleBlock::AllBlockMeshes() const {

@@ -128,7 +128,9 @@ class PuzzleBlock : public engine::Component {
     void UpdateBlockEdgeModels(bool isPlayEffects, float duration);
     void UpdateHpText();
     void UpdateHpTextAlpha(int minHp, bool isAnyDamaged);
+    // The text exists and is shown.
     bool IsActiveHpText() const;
+    // Shows or hides the text; the only way the field does either.
     void SetHpTextActive(bool active);
     // A new list: left-up, right-up, left-down, right-down pieces, variants in order.
     std::vector<engine::MeshFilter*> AllBlockMeshes() const;
@@ -212,6 +214,11 @@ class PuzzleBlock : public engine::Component {
     // until the first update has set every variant.
     std::uint8_t _joinedQuarters = 0;
     bool _quartersKnown = false;
+    // The hit-point text's visibility and look, mirrored for the same reason; the text is
+    // shown and hidden only through SetHpTextActive.
+    enum class HpTextLook : std::uint8_t { Unknown, Bright, Dim };
+    HpTextLook _hpTextLook = HpTextLook::Unknown;
+    bool _hpTextShown = false;
     engine::Tween _pivotScaleTween;
     engine::Tween _modelTween;
     engine::Tween _pickupTween;

@@ -80,6 +80,19 @@ TEST_F(MeshTest, BreakBurstsNeedABiomeAndAnInitialisedManager) {
 
 using BlockTemplateTest = FieldFixture;
 
+TEST_F(BlockTemplateTest, TheLevelSetupRefusesATemplateWithoutItsParts) {
+    const engine::ComponentTemplate<PuzzleBlock> bare(
+        "BareBlock", [](engine::GameObject& root) { root.AddComponent<PuzzleBlock>(); });
+    try {
+        Mesh::BlockMeshManager::Instance().Init(bare);
+        ADD_FAILURE() << "no error";
+    } catch (const BlockTemplateError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"BareBlock\""));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("collider"));
+    }
+    EXPECT_TRUE(Mesh::BlockMeshManager::Instance().BlockMeshes().empty());
+}
+
 TEST_F(BlockTemplateTest, TheGameTemplateHasEveryPart) {
     EXPECT_NO_THROW(CheckBlockTemplate(Scenes::MakeBlockTemplate("mat_block_meadow_caves")));
 }

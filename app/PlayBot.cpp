@@ -7,8 +7,10 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
+#include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
+#include "game/game_flow/SceneChanger.h"
 #include "game/hints/LinkSuggestionService.h"
 
 namespace app {
@@ -20,6 +22,17 @@ using Scripts::BlockSystem::GridPos;
 
 engine::Vec3 World(GridPos cell) {
     return {static_cast<float>(cell.x), static_cast<float>(cell.y), 0};
+}
+
+bool BallReleased() {
+    const auto* manager = engine::World::FindObjectOfType<Scripts::Player::BallManager>();
+    return manager && manager->BallEnable();
+}
+
+bool SceneChanging() {
+    const auto* changer =
+        engine::World::FindObjectOfType<Main::Scripts::System::SceneChanger>(true);
+    return changer && changer->IsChanging();
 }
 
 bool IsTapBlock(int biome) {
@@ -43,12 +56,19 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
         return;
     }
     if (!started_) {
-        // The ready screen waits for a first touch anywhere.
-        const engine::Vec2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
-        Tap(view.frame, centre, finger);
-        started_ = true;
-        busyUntil_ = view.frame + kThinkEveryFrames;
-        return;
+        // The ready screen waits for a first touch anywhere, once the scene change's
+        // cover has lifted (a touch on the cover is lost); tap again until the ball goes.
+        if (BallReleased()) {
+            started_ = true;
+        } else {
+            if (!SceneChanging()) {
+                const engine::Vec2 centre{engine::Screen::Width() / 2.0f,
+                                          engine::Screen::Height() / 2.0f};
+                Tap(view.frame, centre, finger);
+            }
+            busyUntil_ = view.frame + kThinkEveryFrames;
+            return;
+        }
     }
     if (!engine::World::FindObjectOfType<BlockManager>())
         return;

@@ -179,7 +179,7 @@ void Ball::Attack(Vec3& v) {
                                       engine::Random::Range(1.1f, 1.2f), HapticType::None);
         BallEffectsManager::Instance().PlayAttackEffect(c.normal,
                                                         transform().Position() - c.normal * 0.25f);
-        const bool broke = BlockSystem::BlockManager::Instance().TakeDamage(
+        const bool broke = BlockSystem::BlockManager::TakeDamage(
             *target->block.Get(), AttackDamage(), c.point, c.normal, true);
         if (broke) {
             // On through the broken block with the sideways motion from before the contact.
@@ -236,8 +236,10 @@ engine::Task<> Ball::TakeDamageAsync(LevelSystem::Ceiling& ceiling,
     AudioManager::Instance().Play(damageClip, kStrikeRepeatLimit, damageClipVolume, 1,
                                   HapticType::Warning);
     engine::Tween flash = StartRedFlash();
+    // Made before the co_await: g++ 12 destroys captures of a lambda written inside one twice.
+    std::function<bool()> flashing = [flash] { return flash.IsActive(); };
     try {
-        co_await engine::WaitWhile([flash] { return flash.IsActive(); }, token);
+        co_await engine::WaitWhile(flashing, token);
     } catch (const engine::OperationCanceledException&) {
         flash.Kill();
         throw;  // the flag stays set: only the ball's end cancels the sequence

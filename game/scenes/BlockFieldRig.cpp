@@ -12,6 +12,7 @@
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockParts.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
 
 namespace Scenes {
@@ -57,6 +58,7 @@ Scripts::BlockSystem::BlockManager& BuildBlockField(const std::string& blockMate
     auto& field =
         engine::GameObject::Create("BlockManager").AddComponent<BlockSystem::BlockManager>();
     field.blockTemplate = blockTemplate;
+    field.goalBlockTemplate = MakeGoalBlockTemplate();
     field.centerObject = &centerObject;
     field.blockSwiper = &Block::PuzzleBlockSwiper::Instance();
     field.switchBlockClip = engine::AudioClips::Load(Services::GameClips::BlockMove);

@@ -18,7 +18,7 @@
 #include "game/scenes/CeilingTemplate.h"
 #include "game/scenes/CounterUi.h"
 #include "game/scenes/FieldTestSceneTouch.h"
-#include "game/scenes/GamePanels.h"
+#include "game/scenes/FlowPanels.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
 #include "game/stage/LevelParameters.h"
@@ -31,7 +31,6 @@ using Main::Scripts::System::SceneProgressManager;
 
 constexpr float kBallStartHeight = 2;
 constexpr float kSkyDepth = 12;
-constexpr float kBlackBoardDepth = -2;  // in front of the field, behind the stars
 
 engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 scale) {
     engine::GameObject& object = engine::GameObject::Create(name);
@@ -40,18 +39,6 @@ engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 
     object.AddComponent<engine::MeshFilter>().SetSharedMesh(
         engine::RenderAssets::Shared().GetMesh("quad"));
     return object.AddComponent<engine::MeshRenderer>();
-}
-
-// The dimming board behind the results; it follows the camera so it covers the view.
-engine::GameObject& BuildBlackBoard(engine::Camera& camera) {
-    engine::MeshRenderer& board = BuildQuad("BlackBoard", {0, 0, kBlackBoardDepth}, {40, 80, 1});
-    board.gameObject().transform().SetParent(&camera.transform(), false);
-    board.gameObject().transform().SetLocalPosition({0, 0, 10 + kBlackBoardDepth});
-    auto material = std::make_shared<engine::Material>("mat_black_board");
-    material->SetMainColor({0, 0, 0, 0.6f});
-    board.SetSharedMaterial(std::move(material));
-    board.SetSortingOrder(100);
-    return board.gameObject();
 }
 
 }  // namespace
@@ -79,9 +66,8 @@ void BuildBlockScene() {
     engine::RectTransform& hud = engine::CreateCanvas("HUD");
     const RewardCounters counters =
         BuildCounters(hud, {effects.coins, effects.stars, effects.gems});
+    BuildDepthGauge(hud);
     BuildHeartsDisplay();
-    const GamePanels panels = BuildGamePanels(hud);
-    engine::GameObject& blackBoard = BuildBlackBoard(*rig.camera);
 
     engine::GameObject::Create("GameStateReport")
         .AddComponent<Main::Scripts::System::GameStateReport>();
@@ -89,17 +75,11 @@ void BuildBlockScene() {
         engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
     flow.readyClip = engine::AudioClips::Load(Services::GameClips::ReadyJingle);
     flow.gameStartClip = engine::AudioClips::Load(Services::GameClips::GameStartJingle);
-    flow.gameStartPanel = panels.ready;
-    flow.gameOverPanel = panels.gameOver;
-    flow.gameCompletePanel = panels.complete;
-    flow.nextButton = panels.next;
-    flow.retryButton = panels.retry;
-    flow.blackBoard = &blackBoard;
     flow.coinSweeper = counters.coin;
     flow.starSweeper = counters.star;
     flow.gemSweeper = counters.gem;
-    flow.levelText = panels.levelText;
     flow.skyRenderer = &sky;
+    BuildFlowPanels(flow);
 }
 
 }  // namespace Scenes

@@ -5,6 +5,7 @@
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,6 +69,10 @@ void BuildTargets(CameraManager& manager, float startHeight) {
         &Quad("WallLeft", target.transform(), {}, {1, kBackdropHeight, 1}, "mat_wall_meadow_caves");
     manager.wallRight = &Quad("WallRight", target.transform(), {}, {1, kBackdropHeight, 1},
                               "mat_wall_meadow_caves");
+    // The walls keep the ball over the field: one unit wide, their inner faces on the
+    // field's outer edges, and they go down with the camera.
+    for (engine::GameObject* wall : {manager.wallLeft.Get(), manager.wallRight.Get()})
+        wall->AddComponent<engine::BoxCollider>();
     manager.safeBar = &Quad("SafeBar", target.transform(), {0, kSafeBarHeight, kSafeBarDepth},
                             {1, 0.25f, 1}, "mat_safety_bar");
 

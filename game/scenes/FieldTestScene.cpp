@@ -18,6 +18,7 @@
 #include "game/block_field/BlockSettings.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
 #include "game/camera/CameraManager.h"
+#include "game/scenes/BlockFieldRig.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/scenes/FieldTestSceneTouch.h"
@@ -58,34 +59,6 @@ void BuildBackground(const std::string& material, int width, float centerX) {
         engine::RenderAssets::Shared().GetMaterial(material));
 }
 
-engine::ParticleSystem& BuildBurst(const char* name, const char* material, float size,
-                                   float speed) {
-    engine::GameObject& object = engine::GameObject::Create(name);
-    auto& system = object.AddComponent<engine::ParticleSystem>();
-    auto& settings = system.Settings();
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.rateOverTime = 0;
-    settings.startLifetime = {0.35f, 0.6f};
-    settings.startSpeed = {speed * 0.5f, speed};
-    settings.startSize = {size * 0.6f, size};
-    settings.gravityModifier = 0.6f;
-    settings.shape = engine::ParticleShape::Cone;
-    settings.shapeRadius = 0.2f;
-    settings.shapeAngle = 40;
-    object.AddComponent<engine::ParticleSystemRenderer>().SetSharedMaterial(
-        engine::RenderAssets::Shared().GetMaterial(material));
-    return system;
-}
-
-void BuildEffects() {
-    auto& effects = BlockEffectsManager::Instance();
-    effects.linkEffect = &BuildBurst("LinkEffect", "mat_particle_spark", 0.18f, 2.5f);
-    effects.breakEffect = &BuildBurst("BreakEffect", "mat_particle_square", 0.22f, 4);
-    effects.breakEffect->Settings().shape = engine::ParticleShape::Point;
-    effects.Init();
-}
-
 void BuildFieldTestScene() {
     const auto p = LevelSystem::ComputeLevelParameters(
         kFieldTestLevel, LevelSystem::LevelDesigner::Instance(), BlockSettings::Instance());
@@ -98,21 +71,10 @@ void BuildFieldTestScene() {
     engine::Camera& camera = BuildCamera(p.width, cameraManager.CenterPositionX());
     BuildBackground(p.map->undergroundBackgroundMaterial, p.width, cameraManager.CenterPositionX());
     BuildTouchSurface();
-    BuildEffects();
+    BuildBlockEffects();
 
-    const auto blockTemplate = MakeBlockTemplate(blockMaterial);
-    BlockSystem::CheckBlockTemplate(blockTemplate);
-    Mesh::BlockMeshManager::Instance().Init(blockTemplate);
-
-    auto& field = engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
-    field.blockTemplate = blockTemplate;
-    field.goalBlockTemplate = MakeGoalBlockTemplate();
-    field.centerObject = &camera.gameObject();
-    field.blockSwiper = &Block::PuzzleBlockSwiper::Instance();
-    field.switchBlockClip = engine::AudioClips::Load(Services::GameClips::BlockMove);
-    field.rangeY = BlockSystem::kBlockFieldScene.rangeY;
-    field.emptyRangeUp = BlockSystem::kBlockFieldScene.emptyRangeUp;
-    field.emptyRangeDown = BlockSystem::kBlockFieldScene.emptyRangeDown;
+    auto& field = BuildBlockField(blockMaterial, camera.gameObject(), nullptr);
+    Mesh::BlockMeshManager::Instance().Init(field.BaseBlockTemplate());
     field.Init(engine::RenderAssets::Shared().GetMaterial(blockMaterial), p.width,
                p.floors.layerRange, p.floors.goalLayer, p.maxSelectableBlocks, p.firstBlockHardness,
                p.blockBaseHardness, true);

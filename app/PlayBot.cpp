@@ -11,6 +11,7 @@
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/game_flow/SceneProgressManager.h"
 #include "game/hints/LinkSuggestionService.h"
 
 namespace app {
@@ -24,9 +25,14 @@ engine::Vec3 World(GridPos cell) {
     return {static_cast<float>(cell.x), static_cast<float>(cell.y), 0};
 }
 
-bool BallReleased() {
+// The game scene's ready screen is up and its ball still waits for the first touch.
+bool WaitingForFirstTouch() {
+    const auto* flow =
+        engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>();
+    if (!flow || !flow->gameStartPanel || !flow->gameStartPanel->ActiveSelf())
+        return false;
     const auto* manager = engine::World::FindObjectOfType<Scripts::Player::BallManager>();
-    return manager && manager->BallEnable();
+    return !(manager && manager->BallEnable());
 }
 
 bool SceneChanging() {
@@ -58,13 +64,14 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
     if (!started_) {
         // The ready screen waits for a first touch anywhere, once the scene change's
         // cover has lifted (a touch on the cover is lost); tap again until the ball goes.
-        if (BallReleased()) {
+        if (tappedToStart_ && !WaitingForFirstTouch()) {
             started_ = true;
         } else {
             if (!SceneChanging()) {
                 const engine::Vec2 centre{engine::Screen::Width() / 2.0f,
                                           engine::Screen::Height() / 2.0f};
                 Tap(view.frame, centre, finger);
+                tappedToStart_ = true;
             }
             busyUntil_ = view.frame + kThinkEveryFrames;
             return;

@@ -46,6 +46,7 @@ class PlayBot final : public PlayPlayer {
   private:
     void OnBeginLevel() override {
         started_ = false;
+        tappedToStart_ = false;
         busyUntil_ = 0;
     }
     bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
@@ -58,6 +59,7 @@ class PlayBot final : public PlayPlayer {
 
     PlannedMove lastMove_;
     std::int64_t busyUntil_ = 0;
+    bool tappedToStart_ = false;
     std::int64_t lastButton_ = -1000;
     bool started_ = false;
 };

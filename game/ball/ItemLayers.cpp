@@ -1,15 +1,11 @@
 #include "game/ball/ItemLayers.h"
 
-#include "engine/physics/LayerMask.h"
+#include "game/kit/GameLayers.h"
 
 namespace Scripts::Player {
 
 int EnsureItemLayer(const char* name, int defaultLayer) {
-    const int named = engine::LayerMask::NameToLayer(name);
-    if (named >= 0)
-        return named;
-    engine::LayerMask::SetLayerName(defaultLayer, name);
-    return defaultLayer;
+    return Layers::Ensure(name, defaultLayer);
 }
 
 }  // namespace Scripts::Player

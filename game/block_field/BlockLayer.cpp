@@ -1,15 +1,11 @@
 #include "game/block_field/BlockLayer.h"
 
-#include "engine/physics/LayerMask.h"
+#include "game/kit/GameLayers.h"
 
 namespace Scripts::BlockSystem {
 
 int EnsureBlockLayer() {
-    const int named = engine::LayerMask::NameToLayer(kBlockLayerName);
-    if (named >= 0)
-        return named;
-    engine::LayerMask::SetLayerName(kBlockLayer, kBlockLayerName);
-    return kBlockLayer;
+    return Layers::Ensure(kBlockLayerName, kBlockLayer);
 }
 
 }  // namespace Scripts::BlockSystem

@@ -4,8 +4,8 @@
 #include "engine/camera/CameraImpulse.h"
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/camera/CameraCollision.h"
 #include "game/camera/CustomGroupComposer.h"
+#include "game/kit/GameLayers.h"
 
 namespace Scenes {
 
@@ -106,11 +107,7 @@ engine::VirtualCamera& BuildVirtualCamera(CameraManager& manager, float startHei
 }  // namespace
 
 int EnsureCameraCollisionLayer() {
-    const int named = engine::LayerMask::NameToLayer(kCameraCollisionLayerName);
-    if (named >= 0)
-        return named;
-    engine::LayerMask::SetLayerName(kCameraCollisionLayer, kCameraCollisionLayerName);
-    return kCameraCollisionLayer;
+    return Scripts::Layers::Ensure(kCameraCollisionLayerName, kCameraCollisionLayer);
 }
 
 CameraRig BuildCameraRig(float startHeight) {

@@ -14,11 +14,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/CameraManager.h"
+#include "game/kit/GameLayers.h"
 
 namespace Scenes {
 
 // The layer of the camera's collision volume. It is a trigger: it pushes nothing.
-inline constexpr int kCameraCollisionLayer = 10;
+inline constexpr int kCameraCollisionLayer = Scripts::Layers::kCameraCollision;
 inline constexpr const char* kCameraCollisionLayerName = "CameraCollision";
 int EnsureCameraCollisionLayer();
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/kit/GameLayers.h"
 #include "game/stage/CeilingNeighbours.h"
 #include "game/stage/LevelDesigner.h"
 
@@ -32,11 +33,7 @@ float SafeFallSpeed(float fallSpeed) {
 }  // namespace
 
 int EnsureCeilingLayer() {
-    const int named = engine::LayerMask::NameToLayer(kCeilingLayerName);
-    if (named >= 0)
-        return named;
-    engine::LayerMask::SetLayerName(kCeilingLayer, kCeilingLayerName);
-    return kCeilingLayer;
+    return Layers::Ensure(kCeilingLayerName, kCeilingLayer);
 }
 
 Ceiling* Ceiling::Of(const engine::GameObject& partner) {

@@ -16,13 +16,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "game/kit/GameLayers.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::LevelSystem {
 
 // The physics layer of the spikes' collider, named once per run before the ceiling is
 // built: the ball tells a touch of the spikes from a block by it.
-inline constexpr int kCeilingLayer = 9;
+inline constexpr int kCeilingLayer = Layers::kCeiling;
 inline constexpr const char* kCeilingLayerName = "Ceiling";
 // Names layer kCeilingLayer "Ceiling" unless some layer already carries that name;
 // returns the layer that does.

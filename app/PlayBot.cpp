@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/camera/Screen.h"
+#include "engine/core/Math.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
@@ -116,8 +118,15 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
             kinds[pos] = block->Biome();
     Scripts::Puzzle::Analysis::LinkSuggestionService search(field.SpawnedBlocks());
     const auto moves = search.BuildSuggestions(kSuggestions);
-    // The ball sits about the field's centre row; bodies just below it are struck next.
-    const int aimRow = field.CenterPoint().y - kAimRowsBelowCentre;
+    // Bodies just under the ball are struck next: aim there (about the field's centre row
+    // while no ball is known).
+    int aimRow = field.CenterPoint().y - kAimRowsBelowCentre;
+    std::optional<int> aimColumn;
+    if (const auto* ball = field.ball.Get()) {
+        const engine::Vec3 at = ball->FieldPosition();
+        aimRow = engine::RoundToInt(at.y) - 1;
+        aimColumn = engine::RoundToInt(at.x);
+    }
     const Scripts::Puzzle::Analysis::MoveSuggestion* best = nullptr;
     GridPos bestFrom{};
     int bestValue = 0;
@@ -127,7 +136,8 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
             !PathIsOpen(field, from->pos, move.ToIndex))
             continue;
         const int body = BodySizeAfterDrag(kinds, from->pos, move.ToIndex);
-        const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow);
+        const int sideways = aimColumn ? std::abs(move.ToIndex.x - *aimColumn) : 0;
+        const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow) - sideways;
         if (body >= kMinBody && (!best || value > bestValue)) {
             best = &move;
             bestFrom = from->pos;

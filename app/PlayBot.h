@@ -30,7 +30,7 @@ class PlayBot final : public PlayPlayer {
     static constexpr int kAimRowsBelowCentre = 2;
     // A person lets go and looks before the next move; the ball is frozen while a block
     // is held.
-    static constexpr int kRestFrames = 15;
+    static constexpr int kRestFrames = 30;
 
     void Act(const PlayView& view, engine::ScriptedPointer& finger) override;
 

@@ -1,11 +1,8 @@
 // One frame of play at the bot's pace, without rendering: the engine's whole frame over
-// the field-test scene (a real generated level's field, the touch surface, the swiper,
-// the camera rig) while the bot drags blocks and taps through the scripted finger, and
-// the bot's own look at the field each frame it thinks. Reports the mean and the 99th
+// the game scene at level 5 (the field, the ball striking, the ceiling, the counters and
+// effects) while the bot drags blocks and taps through the scripted finger, and the
+// bot's own look at the field each frame it thinks. Reports the mean and the 99th
 // percentile of a frame in microseconds, and heap allocations per frame.
-//
-// The game scene proper (ball, ceiling and counters in play) is not assembled yet; this
-// is the largest part of a game frame that runs today.
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +16,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
-#include "game/scenes/FieldTestScene.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -29,10 +26,12 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
+    engine::ScopedMemoryPlayerPrefs prefs;
     engine::Engine engine(std::make_unique<engine::ManualClock>());
     engine::Screen::SetSize(720, 1280);
     Scenes::RegisterGameScenes();
-    engine.Boot(Scenes::kFieldTestScene);
+    engine::PlayerPrefs::SetInt("CurrentLevel", 5);
+    engine.Boot(Scenes::kGameScene);
     engine::ScriptedPointer& finger = engine::ScriptedPointer::Install();
     finger.SetWorldToScreen([](engine::Vec3 world) {
         engine::Camera* camera = engine::Camera::main();

@@ -59,7 +59,7 @@ void BuildBlockScene() {
     BuildBlockField(level.map->blockMaterial, rig.camera->gameObject(), &ball);
 
     engine::MeshRenderer& sky =
-        BuildQuad("Sky", {0, 8, kSkyDepth}, {static_cast<float>(level.width) + 8, 16, 1});
+        BuildQuad("Sky", {0, 8, kSkyDepth}, {static_cast<float>(level.width) + 1, 16, 1});
     sky.SetSortingOrder(-100);
 
     const RewardEffects effects = BuildRewardWorld();

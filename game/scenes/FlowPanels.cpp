@@ -70,8 +70,9 @@ void BuildFlowPanels(Main::Scripts::System::SceneProgressManager& flow) {
     engine::RectTransform& top = engine::CreateUiElement("LevelTextHolder", canvas);
     top.SetAnchors({0, 1}, {1, 1});
     top.SetPivot({0.5f, 1});
-    top.SetSizeDelta({0, 120});
-    engine::UiText& level = Label("LevelText", top, "", 0, 44);
+    top.SetSizeDelta({0, 100});
+    // Small enough to sit between the counters at the top corners.
+    engine::UiText& level = Label("LevelText", top, "", 0, 34);
 
     flow.gameStartPanel = &ready.gameObject();
     flow.gameCompletePanel = &complete.gameObject();

@@ -9,12 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimes.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -40,29 +38,16 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     finger.PressAt(30, engine::Vec2{360, 640}).ReleaseAt(32);
     engine.RunFrames(kWarmUpFrames, kFrame);
 
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
+    bench::FrameTimes times(1 << 16);
     std::uint64_t allocations = 0;
     std::int64_t quietFrames = 0;
     for (auto _ : state) {
         bench::AllocationScope scope;
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrames(1, kFrame);
-        const auto end = std::chrono::steady_clock::now();
+        times.Time([&] { engine.RunFrames(1, kFrame); });
         allocations += scope.Allocations();
         quietFrames += scope.Allocations() == 0 ? 1 : 0;
-        if (micros.size() < micros.capacity())
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros)
-        sum += m;
-    const auto n = static_cast<double>(micros.size());
-    state.counters["mean_us"] = micros.empty() ? 0 : sum / n;
-    state.counters["p99_us"] =
-        micros.empty() ? 0
-                       : micros[std::min(micros.size() - 1, static_cast<std::size_t>(n * 0.99))];
+    times.Report(state);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["frames_without_allocation"] =

@@ -6,13 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/PlayBot.h"
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimes.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
@@ -48,24 +47,13 @@ void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
     for (int warm = 0; warm < 600; ++warm)
         frame();
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
+    bench::FrameTimes times(1 << 20);
     bench::AllocationScope allocations;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    const double frames = static_cast<double>(micros.size());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Allocations()) / frames;
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros)
-        sum += m;
-    state.counters["mean_us"] = sum / frames;
-    state.counters["p99_us"] = micros[static_cast<std::size_t>(frames * 0.99)];
+    for (auto _ : state)
+        times.Time(frame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
+    times.Report(state);
     state.counters["moves"] = bot.Moves();
 }
 BENCHMARK(BM_PlayFrameAtTheBotsPace)->Iterations(6000)->Unit(benchmark::kMicrosecond);

@@ -11,13 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimes.h"
 #include "engine/camera/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Engine.h"
@@ -105,32 +104,20 @@ void RunFrames(benchmark::State& state, bool busy) {
         engine.RunFrames(1, kFrame);
     }
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
+    bench::FrameTimes times(1 << 20);
     std::uint64_t allocations = 0;
     std::uint64_t textAllocations = 0;
     for (auto _ : state) {
         bench::AllocationScope scope;
-        const auto start = std::chrono::steady_clock::now();
-        if (busy)
-            textAllocations += BusyWork(frame);
-        engine.RunFrames(1, kFrame);
-        const auto end = std::chrono::steady_clock::now();
+        times.Time([&] {
+            if (busy)
+                textAllocations += BusyWork(frame);
+            engine.RunFrames(1, kFrame);
+        });
         allocations += scope.Allocations();
-        if (micros.size() < micros.capacity())
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++frame;
     }
-
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros)
-        sum += m;
-    const auto n = static_cast<double>(micros.size());
-    state.counters["mean_us"] = micros.empty() ? 0 : sum / n;
-    state.counters["p99_us"] =
-        micros.empty() ? 0
-                       : micros[std::min(micros.size() - 1, static_cast<std::size_t>(n * 0.99))];
+    times.Report(state);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (busy)

@@ -13,10 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiText.h"
 
@@ -35,7 +35,9 @@ RectTransform& Box(RectTransform& parent, const std::string& name, Vec2 at, Vec2
 void BuildHud() {
     RectTransform& canvas = CreateCanvas("Hud");
     for (int i = 0; i < 6; ++i)
-        Box(canvas, "Icon", {-300.0f + 100 * i, 560}, {80, 80}).gameObject().AddComponent<Image>();
+        Box(canvas, "Icon", {-300.0f + 100 * i, 560}, {80, 80})
+            .gameObject()
+            .AddComponent<UiImage>();
     for (int i = 0; i < 5; ++i) {
         auto& text = Box(canvas, "Label", {-300.0f + 100 * i, 480}, {90, 40})
                          .gameObject()
@@ -44,7 +46,7 @@ void BuildHud() {
     }
     RectTransform& panel = Box(canvas, "Panel", {0, 0}, {600, 600});
     panel.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.8f);
-    panel.gameObject().AddComponent<Image>();
+    panel.gameObject().AddComponent<UiImage>();
     RectTransform& view = Box(panel, "Scroll", {0, 0}, {500, 500});
     view.gameObject().AddComponent<RectMask>();
     RectTransform& content = CreateUiElement("Content", view);
@@ -54,7 +56,7 @@ void BuildHud() {
     view.gameObject().AddComponent<ScrollRect>().SetContent(&content);
     for (int i = 0; i < 16; ++i) {
         auto& cell = Box(content, "Cell", {}, {1, 1}).gameObject();
-        cell.AddComponent<Image>();
+        cell.AddComponent<UiImage>();
         cell.AddComponent<Button>();
     }
 }

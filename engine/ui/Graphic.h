@@ -1,5 +1,5 @@
 #pragma once
-// Something a UI element draws: the base of Image and UiText. It owns its colour (whose
+// Something a UI element draws: the base of UiImage and UiText. It owns its colour (whose
 // alpha an animation may drive), a tint that a control (Button) multiplies in without
 // touching the colour, and whether the pointer can hit it. Only graphics are hit by the
 // pointer: an element without one lets touches through.

@@ -1,6 +1,6 @@
 #pragma once
 // A surface that passes every pointer event it takes on as a stream: a full-screen touch
-// surface (with a transparent Image to be hit), or any element that wants raw events.
+// surface (with a transparent UiImage to be hit), or any element that wants raw events.
 // While it is disabled it takes nothing (the touch still stops at its graphic).
 //
 //   receiver.OnPointerDownAsObservable().Subscribe([this](auto&) { TouchEnter(); });

@@ -6,7 +6,7 @@
 //   bar.SetAnchors({0, 1}, {1, 1});
 //   bar.SetPivot({0.5f, 1});
 //   bar.SetSizeDelta({0, 120});                              // full width, 120 units high
-//   bar.gameObject().AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+//   bar.gameObject().AddComponent<UiImage>().SetColor({0, 0, 0, 0.5f});
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #pragma once
-// The fill of a UI gauge image, reached through its Graphic. The engine names both its
-// UI image and its pixel picture engine::Image, so no file may include both; the gem
-// gauge keeps the UI one out of every header that also sees the renderer.
+// The fill of a UI gauge image, reached through its Graphic, so the counters' headers
+// need not include the UI image.
 
 #include <string>
 

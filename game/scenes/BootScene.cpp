@@ -3,8 +3,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/game_flow/Startup.h"
 
@@ -36,7 +36,7 @@ void BuildBootScene() {
     engine::RectTransform& back = engine::CreateUiElement("Background", canvas);
     back.SetAnchors({0, 0}, {1, 1});
     back.SetSizeDelta({0, 0});
-    back.gameObject().AddComponent<engine::Image>().SetColor({0.08f, 0.09f, 0.14f, 1});
+    back.gameObject().AddComponent<engine::UiImage>().SetColor({0.08f, 0.09f, 0.14f, 1});
     AddLabel(canvas, "Title", 120, 96).SetText("DEEPDROP");
     engine::UiText& step = AddLabel(canvas, "InitMessage", -200, 32);
 

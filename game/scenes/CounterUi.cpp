@@ -5,8 +5,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/audio/GameClips.h"
 #include "game/ball/GaugeFill.h"
@@ -81,16 +81,16 @@ Sweeper& Counter(RectTransform& hud, const std::string& name, Vec2 anchor, Vec2 
     body.FillParent();
     RectTransform& pivot = engine::CreateUiElement("Pivot", body);
     pivot.FillParent();
-    auto& panel = pivot.gameObject().AddComponent<engine::Image>();
+    auto& panel = pivot.gameObject().AddComponent<engine::UiImage>();
     panel.SetSprite("ui_panel");
     panel.SetColor({0, 0, 0, 0.45f});
     const float iconSize = size.y - 16;
     Element("Icon", pivot, {-size.x / 2 + 8 + iconSize / 2, 0}, {iconSize, iconSize})
         .gameObject()
-        .AddComponent<engine::Image>()
+        .AddComponent<engine::UiImage>()
         .SetSprite(icon);
     RectTransform& flash = Element("Flash", pivot, {0, 0}, size);
-    flash.gameObject().AddComponent<engine::Image>().SetColor({1, 1, 1, 0.5f});
+    flash.gameObject().AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0.5f});
 
     auto& sweeper = root.gameObject().AddComponent<Sweeper>();
     sweeper.pivotObject = &pivot;
@@ -114,7 +114,7 @@ void CountLabel(ItemSweeper& sweeper, Vec2 size) {
 engine::Graphic& DepthBar(RectTransform& gauge, const std::string& name, float x,
                           engine::Color color) {
     RectTransform& track = Element(name, gauge, {x, 0}, {10, 600});
-    track.gameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.15f, 0.7f});
+    track.gameObject().AddComponent<engine::UiImage>().SetColor({0.1f, 0.1f, 0.15f, 0.7f});
     RectTransform& fill = engine::CreateUiElement("Fill", track);
     fill.FillParent();
     engine::Graphic& bar = Scripts::Player::AddGaugeImage(fill.gameObject(), {}, true);
@@ -161,7 +161,7 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     gem.powerUpCountClip = engine::AudioClips::Load(Clips::PowerCount);
     RectTransform& track = Element("GaugeTrack", *gem.pivotObject, {gemSize.y / 2, -14},
                                    {gemSize.x - gemSize.y - 16, 14});
-    track.gameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.15f, 0.9f});
+    track.gameObject().AddComponent<engine::UiImage>().SetColor({0.1f, 0.1f, 0.15f, 0.9f});
     RectTransform& fill = engine::CreateUiElement("GaugeFill", track);
     fill.FillParent();
     engine::Graphic& gauge = Scripts::Player::AddGaugeImage(fill.gameObject());

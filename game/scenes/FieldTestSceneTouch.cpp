@@ -11,8 +11,7 @@ namespace Scenes {
 
 namespace {
 
-// An invisible graphic for the pointer to hit. (The UI's own Image shares its name with
-// the renderer's pixel image, so a program holding both cannot use it safely.)
+// An invisible graphic for the pointer to hit: it draws nothing at all.
 class TouchArea final : public engine::Graphic {
   public:
     void AppendDrawItems(const engine::UiDrawContext&, engine::UiDrawWriter&) const override {}

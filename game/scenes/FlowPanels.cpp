@@ -1,11 +1,9 @@
 #include "game/scenes/FlowPanels.h"
 
-// This file builds UI only: the UI image must not meet the renderer's picture of the
-// same name, which the field's headers bring.
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/game_flow/SceneProgressManager.h"
 
@@ -42,7 +40,7 @@ engine::Button& PanelButton(const char* name, engine::RectTransform& panel, cons
     engine::RectTransform& rect = engine::CreateUiElement(name, panel);
     rect.SetSizeDelta({360, 130});
     rect.SetAnchoredPosition({0, -220});
-    rect.gameObject().AddComponent<engine::Image>().SetColor({0.98f, 0.75f, 0.2f, 1});
+    rect.gameObject().AddComponent<engine::UiImage>().SetColor({0.98f, 0.75f, 0.2f, 1});
     Label("Text", rect, text, 0, 48).SetColor({0.15f, 0.1f, 0.05f, 1});
     return rect.gameObject().AddComponent<engine::Button>();
 }
@@ -54,7 +52,7 @@ void BuildFlowPanels(Main::Scripts::System::SceneProgressManager& flow) {
     canvas.gameObject().GetComponent<engine::Canvas>()->SetSortingOrder(kFlowSortingOrder);
 
     engine::RectTransform& board = FullScreen("BlackBoard", canvas);
-    board.gameObject().AddComponent<engine::Image>().SetColor({0, 0, 0, 0.6f});
+    board.gameObject().AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0.6f});
 
     engine::RectTransform& ready = FullScreen("GameStartPanel", canvas);
     Label("TapToStart", ready, "Tap to start", -300, 56);

@@ -2,8 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 
 namespace Scenes {
 
@@ -65,7 +65,7 @@ HpManager::HeartTemplate MakeHeartTemplate() {
     return HpManager::HeartTemplate(kHeartTemplateName, [](engine::GameObject& root) {
         auto& rect = root.AddComponent<engine::RectTransform>();
         rect.SetSizeDelta({kHeartSize, kHeartSize});
-        root.AddComponent<engine::Image>().SetSprite("heart");
+        root.AddComponent<engine::UiImage>().SetSprite("heart");
         auto& animator = root.AddComponent<engine::Animator>();
         animator.SetController(HeartController());
         // The break plays during the hit stop that the loss of a heart starts.

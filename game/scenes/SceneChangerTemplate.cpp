@@ -4,8 +4,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/scenes/BootScene.h"
 
@@ -25,7 +25,7 @@ void BuildSceneChanger(engine::GameObject& root) {
     engine::RectTransform& cover = engine::CreateUiElement("Fade0", canvas);
     cover.SetAnchors({0, 0}, {1, 1});
     cover.SetSizeDelta({0, 0});
-    cover.gameObject().AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
+    cover.gameObject().AddComponent<engine::UiImage>().SetColor({0, 0, 0, 1});
     changer.fadeCanvases.push_back(&cover.gameObject().AddComponent<engine::CanvasGroup>());
 }
 

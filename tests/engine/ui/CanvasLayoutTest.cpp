@@ -110,7 +110,7 @@ TEST_F(CanvasLayoutTest, TurnsAndScalesApplyAboutThePivotDownTheTree) {
     EXPECT_FALSE(arm.ContainsScreenPoint({360 + 150, 640}));  // where it would be unturned
 
     UiDrawList items;
-    tip.gameObject().AddComponent<Image>();
+    tip.gameObject().AddComponent<UiImage>();
     Canvas::CollectDrawItems(items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].rotationDegrees, 90, 0.01f);
@@ -135,7 +135,7 @@ TEST_F(CanvasLayoutTest, AWorldCanvasIsSeenThroughTheCamera) {
                 0.5f * pixelsPerUnit, 0.5f * pixelsPerUnit});
     // Without a camera a world canvas cannot be placed, and draws nothing.
     cameraObject.SetActive(false);
-    heart.gameObject().AddComponent<Image>();
+    heart.gameObject().AddComponent<UiImage>();
     UiDrawList items;
     Canvas::CollectDrawItems(items);
     EXPECT_TRUE(items.empty());
@@ -160,7 +160,7 @@ TEST_F(CanvasLayoutTest, TheDrawListIsBackToFrontWithGroupsAndMasksApplied) {
     label.SetFontSize(20);
     ImageBox(hud, "Clear", {0, 0}, {10, 10}).SetAlpha(0);  // nothing to see
     ImageBox(hud, "Hidden", {0, 0}, {10, 10}).gameObject().SetActive(false);
-    Image& gauge = ImageBox(hud, "Gauge", {0, -300}, {200, 20});
+    UiImage& gauge = ImageBox(hud, "Gauge", {0, -300}, {200, 20});
     gauge.SetFillMethod(ImageFillMethod::Horizontal);
     gauge.SetFillAmount(0.25f);
     Screen::SetSize(1080, 1920);  // scale 1.5

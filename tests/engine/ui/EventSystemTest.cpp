@@ -52,7 +52,7 @@ class EventSystemTest : public UiFixture {
         UiFixture::SetUp();
         canvas = &CreateCanvas("Canvas");
         // A full-screen touch surface behind everything, as the game's input has.
-        Image& surface = ImageBox(*canvas, "Surface", {0, 0}, {720, 1280});
+        UiImage& surface = ImageBox(*canvas, "Surface", {0, 0}, {720, 1280});
         surface.SetColor(Color::Clear());
         receiver = &surface.gameObject().AddComponent<PointerEventReceiver>();
         journal.Listen(*receiver);

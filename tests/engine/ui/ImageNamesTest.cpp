@@ -1,7 +1,7 @@
-// Regression: the UI image and the renderer's picture share the name engine::Image. Before
-// they differed in their symbols, a program linking both ran the UI image's inline
-// destructor on pictures (a stack-buffer-overflow under AddressSanitizer when the block
-// template loaded its texture). This program links both and uses both.
+// Regression: the UI image and the renderer's picture once shared the name engine::Image,
+// and a program linking both ran the UI image's inline destructor on pictures (a
+// stack-buffer-overflow under AddressSanitizer when the block template loaded its
+// texture). This program links both and uses both.
 
 #include <gtest/gtest.h>
 

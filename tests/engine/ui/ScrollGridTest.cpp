@@ -51,7 +51,7 @@ class ScrollGridTest : public UiFixture {
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;
     GridLayoutGroup* grid = nullptr;
-    std::vector<Image*> cells;
+    std::vector<UiImage*> cells;
     std::vector<float> published;
     Disposable positions;
 };

@@ -73,7 +73,7 @@ class UiAllocationTest : public UiFixture {
         }
         RectTransform& panel = Box(canvas, "Panel", {0, 0}, {600, 600});
         panel.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.8f);
-        panel.gameObject().AddComponent<Image>();
+        panel.gameObject().AddComponent<UiImage>();
         RectTransform& view = Box(panel, "Scroll", {0, 0}, {500, 500});
         view.gameObject().AddComponent<RectMask>();
         RectTransform& content = CreateUiElement("Content", view);

@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
 #include "tests/support/SceneFixture.h"
 
 namespace engine::testing {
@@ -31,13 +31,13 @@ class UiFixture : public SceneFixture {
         rect.SetAnchoredPosition(at);
         return rect;
     }
-    static Image& ImageBox(RectTransform& parent, const std::string& name, Vec2 at, Vec2 size) {
-        return Box(parent, name, at, size).gameObject().AddComponent<Image>();
+    static UiImage& ImageBox(RectTransform& parent, const std::string& name, Vec2 at, Vec2 size) {
+        return Box(parent, name, at, size).gameObject().AddComponent<UiImage>();
     }
     // A button with its image; `clicks` counts its clicks.
     Button& ButtonBox(RectTransform& parent, const std::string& name, Vec2 at, Vec2 size,
                       int& clicks) {
-        Image& image = ImageBox(parent, name, at, size);
+        UiImage& image = ImageBox(parent, name, at, size);
         Button& button = image.gameObject().AddComponent<Button>();
         subscriptions_.push_back(
             button.OnClickAsObservable().Subscribe([&clicks](const Unit&) { ++clicks; }));

@@ -13,13 +13,9 @@ enum class ImageFillMethod { None, Horizontal, Vertical };
 // Which side a filled image grows from: left or bottom (Start), right or top (End).
 enum class ImageFillOrigin { Start, End };
 
-// The render module's engine::Image (a picture in memory) has the same name. Both are
-// linked into the game, so their implicit members would collide (one vtable calling the
-// other's destructor); the inline namespace gives this one distinct symbols while code
-// still writes engine::Image. No file may include both headers.
-inline namespace ui {
-
-class Image final : public Graphic {
+// Named apart from the render module's Image (a picture in memory): both are linked into
+// the game, and one name would make their members collide.
+class UiImage final : public Graphic {
   public:
     const std::string& Sprite() const { return sprite_; }
     void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
@@ -40,7 +36,5 @@ class Image final : public Graphic {
     ImageFillOrigin fillOrigin_ = ImageFillOrigin::Start;
     float fillAmount_ = 1;
 };
-
-}  // namespace ui
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -19,13 +19,11 @@ Rect FilledPart(Rect r, ImageFillMethod method, ImageFillOrigin origin, float am
 
 }  // namespace
 
-inline namespace ui {
-
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     fillAmount_ = Clamp01(amount);
 }
 
-void Image::AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) const {
+void UiImage::AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) const {
     const Color color = FinalColor(context.groupAlpha);
     const Rect local = FilledPart(context.localRect, fillMethod_, fillOrigin_, fillAmount_);
     if (color.a <= 0 || local.width <= 0 || local.height <= 0)
@@ -36,7 +34,5 @@ void Image::AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) con
     item.sprite = sprite_;
     item.uv = FilledPart({0, 0, 1, 1}, fillMethod_, fillOrigin_, fillAmount_);
 }
-
-}  // namespace ui
 
 }  // namespace engine

@@ -70,6 +70,7 @@ class PlayRun {
     void Frame();
     void OnSceneChanged(const engine::SceneInfo& next);
     void EndLevel(LevelResult result);
+    void KeepTheLastCompletedLevel(engine::Engine& engine);
     double LevelSeconds() const { return engine::Time::TimeSinceStart() - levelStart_; }
 
     const PlayOptions& options_;
@@ -88,6 +89,7 @@ class PlayRun {
     std::int64_t levelStartFrame_ = 0;
     double endedAt_ = 0;
     double lastProgress_ = 0;  // the last level start or end
+    LevelResult lastResult_ = LevelResult::Timeout;
 };
 
 void PlayRun::Run() {
@@ -108,9 +110,24 @@ void PlayRun::Run() {
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }
+    KeepTheLastCompletedLevel(engine);
     engine::SceneManager::RemoveActiveSceneChanged(watchId);
     bar_.Clear();
     engine.Quit();
+}
+
+// A level counts as complete at the goal, but the game stores the next level only when
+// the player presses next on the result screen: play on until it has (or a while has
+// passed), so a run that ends on a completed level keeps it, as a player would.
+void PlayRun::KeepTheLastCompletedLevel(engine::Engine& engine) {
+    if (lastResult_ != LevelResult::Complete)
+        return;
+    const double deadline = engine::Time::TimeSinceStart() + kEndedLevelGraceSeconds;
+    while (SceneProgressManager::CurrentLevel() == level_ && !StopOnSignals::Requested() &&
+           engine::Time::TimeSinceStart() < deadline) {
+        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        engine.RunFrames(1, kFrameSeconds);
+    }
 }
 
 void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
@@ -165,6 +182,7 @@ void PlayRun::EndLevel(LevelResult result) {
     line.taps = player_->Taps();
     line.counts = watch_.Counts();
     summary_.Add(line);
+    lastResult_ = result;
     levelEnded_ = true;
     endedAt_ = engine::Time::TimeSinceStart();
     lastProgress_ = endedAt_;

@@ -121,6 +121,24 @@ TEST_F(PlayCommandTest, PrintsALineOfExactKeysPerLevelThenTheSummaryAndRepeats) 
     EXPECT_EQ(again[2], lines[2]);
 }
 
+// The real game, two processes: the bot wins level 0 (the goal broken, the star taken,
+// next pressed), the stored level says 1, and a new run without --level goes on there.
+TEST_F(PlayCommandTest, ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt) {
+    Outcome first = Play("--level 0 --levels 1 --json");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto lines = JsonLines(first.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["result"], "complete");
+    EXPECT_GT(lines[0]["blocksBroken"].get<int>(), 0);
+    EXPECT_EQ(StoredLevel(), 1);
+
+    Outcome second = Play("--levels 1 --json --max-minutes 0.1");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    auto next = JsonLines(second.out);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0]["level"], 1);
+}
+
 TEST_F(PlayCommandTest, WithoutJsonPrintsATable) {
     Outcome run = Play("--level 1 --max-minutes 0.05 --player monkey");
     ASSERT_EQ(run.exitCode, 0) << run.err;

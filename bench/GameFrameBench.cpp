@@ -4,8 +4,8 @@
 // left alone, so the ball breaks what it lands on.
 //
 // Each frame is timed on its own for the mean and the 99th percentile; allocations are
-// calls of the global operator new, per frame and over the frames that allocated none
-// ("quiet" frames are those in which nothing broke or spawned).
+// calls of the global operator new, per frame and per quiet frame (one in which nothing
+// was struck, broke, spawned or showed a text).
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +19,27 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "game/ball/WorldTextManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/block_field/PuzzleBlock.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 120;
+
+// What changes when something happens in a frame: a strike (hit points), a break or a
+// spawn (the field's blocks), a floating text. Read outside the measured frame.
+std::int64_t EventPrint() {
+    const auto& field = Scripts::BlockSystem::BlockManager::Instance();
+    std::int64_t print = static_cast<std::int64_t>(field.SpawnedBlocks().Count()) << 40;
+    for (const auto& [pos, block] : field.SpawnedBlocks())
+        print += block->IsBreak() ? 1000 : block->Hp();
+    return print +
+           (static_cast<std::int64_t>(Scripts::Player::WorldTextManager::Instance().ShownCount())
+            << 32);
+}
 
 void BM_GameFrameInPlay(benchmark::State& state) {
     engine::ScopedMemoryPlayerPrefs prefs;
@@ -40,18 +55,26 @@ void BM_GameFrameInPlay(benchmark::State& state) {
 
     bench::FrameTimes times(1 << 16);
     std::uint64_t allocations = 0;
+    std::uint64_t quietAllocations = 0;
     std::int64_t quietFrames = 0;
     for (auto _ : state) {
+        const std::int64_t before = EventPrint();
         bench::AllocationScope scope;
         times.Time([&] { engine.RunFrames(1, kFrame); });
-        allocations += scope.Allocations();
-        quietFrames += scope.Allocations() == 0 ? 1 : 0;
+        const std::uint64_t made = scope.Allocations();
+        allocations += made;
+        if (EventPrint() == before) {
+            ++quietFrames;
+            quietAllocations += made;
+        }
     }
     times.Report(state);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["frames_without_allocation"] =
-        static_cast<double>(quietFrames) / static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    // Frames in which nothing was struck, broke, spawned or showed a text.
+    state.counters["quiet_frames"] = static_cast<double>(quietFrames) / frames;
+    state.counters["allocs_per_quiet_frame"] =
+        quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0;
     engine.Quit();
     engine::SceneRegistry::Clear();
 }

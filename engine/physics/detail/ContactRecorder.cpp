@@ -31,8 +31,8 @@ bool Receives(const GameObject& object) {
 
 // The components that hear about the receiver's contacts: those of its object, then
 // those of its body's object when the body lives above it.
-std::vector<Ref<Component>> ReceiversOf(const Collider& receiver) {
-    std::vector<Ref<Component>> out;
+void ReceiversOf(const Collider& receiver, std::vector<Ref<Component>>& out) {
+    out.clear();
     auto add = [&](const GameObject& object) {
         if (!Receives(object))
             return;
@@ -43,33 +43,34 @@ std::vector<Ref<Component>> ReceiversOf(const Collider& receiver) {
     Rigidbody* body = receiver.AttachedRigidbody();
     if (body && &body->gameObject() != &receiver.gameObject())
         add(body->gameObject());
-    return out;
 }
 
-Collision MakeCollision(const ContactEvent& event, const Collider& receiver, Collider& other,
-                        bool receiverIsA) {
+// Fills `collision` (its contact list keeps its memory from one contact to the next).
+void MakeCollision(const ContactEvent& event, const Collider& receiver, Collider& other,
+                   bool receiverIsA, Collision& collision) {
     // The event holds b's view; a sees everything mirrored.
     float toReceiver = receiverIsA ? -1.0f : 1.0f;
     Vec2 normal = event.normal * toReceiver;
     float z = receiver.transform().Position().z;
-    Collision collision;
     collision.gameObject = &other.gameObject();
     collision.collider = &other;
+    collision.contacts.clear();
     for (int i = 0; i < event.pointCount; ++i) {
         Vec2 p = event.points[static_cast<std::size_t>(i)];
         collision.contacts.push_back({Vec3{p.x, p.y, z}, Vec3(normal)});
     }
     collision.relativeVelocity = Vec3(event.relativeVelocity * -toReceiver);
     collision.impulse = Vec3(event.impulseOnB * toReceiver);
-    return collision;
 }
 
+// `receivers` and `collision` are the recorder's scratch: handlers never dispatch, so one
+// of each serves every delivery.
 void DeliverSide(const ContactEvent& event, const Ref<Collider>& receiver,
-                 const Ref<Collider>& other, bool receiverIsA) {
-    std::vector<Ref<Component>> receivers = ReceiversOf(*receiver);
-    Collision collision;
+                 const Ref<Collider>& other, bool receiverIsA,
+                 std::vector<Ref<Component>>& receivers, Collision& collision) {
+    ReceiversOf(*receiver, receivers);
     if (!event.trigger)
-        collision = MakeCollision(event, *receiver, *other, receiverIsA);
+        MakeCollision(event, *receiver, *other, receiverIsA, collision);
     for (const Ref<Component>& ref : receivers) {
         // An earlier handler may have destroyed either side.
         Collider* otherCollider = other.Get();
@@ -92,15 +93,19 @@ void DeliverSide(const ContactEvent& event, const Ref<Collider>& receiver,
 
 int ContactRecorder::CountTouch(const ColliderRecord& a, const ColliderRecord& b, int delta) {
     Pair key = &a < &b ? Pair{&a, &b} : Pair{&b, &a};
-    auto it = touching_.find(key);
+    auto it = std::find_if(touching_.begin(), touching_.end(),
+                           [&key](const Touch& t) { return t.pair == key; });
     if (it == touching_.end()) {
         if (delta < 0)
             return -1;  // never counted: nothing to end
-        it = touching_.emplace(key, 0).first;
+        touching_.push_back({key, 0});
+        it = touching_.end() - 1;
     }
-    int count = it->second += delta;
-    if (count <= 0)
-        touching_.erase(it);
+    int count = it->count += delta;
+    if (count <= 0) {
+        *it = touching_.back();
+        touching_.pop_back();
+    }
     return count;
 }
 
@@ -175,22 +180,24 @@ void ContactRecorder::Deliver(const ContactEvent& event) {
         const Ref<Collider>& other = receiverIsA ? event.b : event.a;
         if (!receiver || !other)
             return;
-        DeliverSide(event, receiver, other, receiverIsA);
+        DeliverSide(event, receiver, other, receiverIsA, receivers_, collision_);
     }
 }
 
 void ContactRecorder::Dispatch() {
     for (int round = 0; round < kMaxDispatchRounds && !events_.empty(); ++round) {
-        std::vector<ContactEvent> batch;
-        batch.swap(events_);
+        // Handlers may record new events (a further round): deliver from the other list.
+        delivering_.swap(events_);
         impulseLinks_.clear();
-        for (const ContactEvent& event : batch)
+        for (const ContactEvent& event : delivering_)
             Deliver(event);
+        delivering_.clear();
     }
 }
 
 void ContactRecorder::Clear() {
     events_.clear();
+    delivering_.clear();
     impulseLinks_.clear();
     touching_.clear();
 }

@@ -12,10 +12,11 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Collision.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -55,20 +56,25 @@ class ContactRecorder final : public b2ContactListener {
         b2Contact* contact;
         std::size_t event;
     };
-    struct PairHash {
-        std::size_t operator()(const std::pair<const void*, const void*>& p) const {
-            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
-        }
-    };
     using Pair = std::pair<const void*, const void*>;
+    // Few pairs touch at once (the ball, the items, the ceiling): a list, searched, keeps
+    // contacts from allocating.
+    struct Touch {
+        Pair pair;
+        int count;
+    };
 
     // +1 or -1 on the pair's count of touching fixtures; the new count.
     int CountTouch(const ColliderRecord& a, const ColliderRecord& b, int delta);
     void Deliver(const ContactEvent& event);
 
     std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> delivering_;  // the round being delivered
     std::vector<ImpulseLink> impulseLinks_;
-    std::unordered_map<Pair, int, PairHash> touching_;
+    std::vector<Touch> touching_;
+    // Scratch for one delivery: who hears it and what they hear.
+    std::vector<Ref<Component>> receivers_;
+    Collision collision_;
 };
 
 }  // namespace engine::physics_detail

@@ -25,19 +25,22 @@ void BoxCollider::SetSize(Vec3 size) {
     OutlineChanged();
 }
 
-LocalOutline BoxCollider::Outline() const {
-    LocalOutline outline;
+void BoxCollider::WriteOutline(LocalOutline& outline) const {
+    outline.kind = LocalOutline::Kind::Points;
     outline.center = center_;
+    outline.radius = 0;
+    outline.points.clear();
+    outline.source = "outline";
+    outline.problem.clear();
     if (!Finite(center_) || !Finite(size_) || !(size_.x > 0) || !(size_.y > 0)) {
         outline.problem =
             "size " + Describe(size_) + " at centre " + Describe(center_) + " encloses no area";
-        return outline;
+        return;
     }
     float hx = size_.x * 0.5f;
     float hy = size_.y * 0.5f;
-    outline.points = {center_ + Vec3{-hx, -hy, 0}, center_ + Vec3{hx, -hy, 0},
-                      center_ + Vec3{hx, hy, 0}, center_ + Vec3{-hx, hy, 0}};
-    return outline;
+    for (Vec3 corner : {Vec3{-hx, -hy, 0}, Vec3{hx, -hy, 0}, Vec3{hx, hy, 0}, Vec3{-hx, hy, 0}})
+        outline.points.push_back(center_ + corner);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class BoxCollider final : public Collider {
     Vec3 Size() const { return size_; }
     void SetSize(Vec3 size);
 
-    LocalOutline Outline() const override;
+    void WriteOutline(LocalOutline& out) const override;
     const char* KindName() const override { return "BoxCollider"; }
 
   private:

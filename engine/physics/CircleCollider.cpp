@@ -14,15 +14,16 @@ void CircleCollider::SetRadius(float radius) {
     OutlineChanged();
 }
 
-LocalOutline CircleCollider::Outline() const {
-    LocalOutline outline;
+void CircleCollider::WriteOutline(LocalOutline& outline) const {
     outline.kind = LocalOutline::Kind::Circle;
     outline.center = center_;
     outline.radius = radius_;
+    outline.points.clear();
+    outline.source = "outline";
+    outline.problem.clear();
     bool finite = std::isfinite(center_.x) && std::isfinite(center_.y) && std::isfinite(center_.z);
     if (!finite || !(radius_ > 0) || !std::isfinite(radius_))
         outline.problem = "radius " + std::to_string(radius_) + " encloses no area";
-    return outline;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class CircleCollider final : public Collider {
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 
-    LocalOutline Outline() const override;
+    void WriteOutline(LocalOutline& out) const override;
     const char* KindName() const override { return "CircleCollider"; }
 
   private:

@@ -59,7 +59,14 @@ class Collider : public Component {
     // The body this collider moves with, or nullptr for a static collider.
     Rigidbody* AttachedRigidbody() const;
     // The outline the kind describes now.
-    virtual LocalOutline Outline() const = 0;
+    // The shape in the collider's own space. WriteOutline fills every field of `out`,
+    // reusing its memory, so rebuilding a shape need not allocate.
+    LocalOutline Outline() const {
+        LocalOutline outline;
+        WriteOutline(outline);
+        return outline;
+    }
+    virtual void WriteOutline(LocalOutline& out) const = 0;
     // "BoxCollider", ... for messages.
     virtual const char* KindName() const = 0;
 

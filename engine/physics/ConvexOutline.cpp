@@ -15,11 +15,12 @@ bool Close(Vec2 a, Vec2 b) {
 }
 
 // Sorted by x then y, with near-duplicates merged into the first of them.
-std::vector<Vec2> SortedDistinct(std::span<const Vec2> points) {
-    std::vector<Vec2> sorted(points.begin(), points.end());
+void SortedDistinct(std::span<const Vec2> points, std::vector<Vec2>& sorted,
+                    std::vector<Vec2>& distinct) {
+    sorted.assign(points.begin(), points.end());
     std::sort(sorted.begin(), sorted.end(),
               [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vec2> distinct;
+    distinct.clear();
     for (Vec2 p : sorted) {
         // Only points less than the weld distance to the left can be close.
         bool merged = false;
@@ -31,7 +32,6 @@ std::vector<Vec2> SortedDistinct(std::span<const Vec2> points) {
         if (!merged)
             distinct.push_back(p);
     }
-    return distinct;
 }
 
 // Drops corners that ended up within the weld distance of their neighbour, or that
@@ -59,13 +59,24 @@ bool AllFinite(std::span<const Vec2> points) {
 }  // namespace
 
 std::vector<Vec2> ConvexHull(std::span<const Vec2> points) {
+    std::vector<Vec2> hull;
+    HullBuffers buffers;
+    ConvexHull(points, hull, buffers);
+    return hull;
+}
+
+void ConvexHull(std::span<const Vec2> points, std::vector<Vec2>& hull, HullBuffers& buffers) {
+    hull.clear();
     if (!AllFinite(points))
-        return {};
-    std::vector<Vec2> p = SortedDistinct(points);
-    if (p.size() < 3)
-        return p;
+        return;
+    std::vector<Vec2>& p = buffers.distinct;
+    SortedDistinct(points, buffers.sorted, p);
+    if (p.size() < 3) {
+        hull.assign(p.begin(), p.end());
+        return;
+    }
     // Andrew's monotone chain: lower hull, then upper hull.
-    std::vector<Vec2> hull(2 * p.size());
+    hull.resize(2 * p.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
@@ -81,7 +92,6 @@ std::vector<Vec2> ConvexHull(std::span<const Vec2> points) {
     DropDegenerateCorners(hull);
     if (hull.size() >= 3 && TwiceSignedArea(hull) < 2 * kOutlineMinArea)
         hull.resize(2);
-    return hull;
 }
 
 float TwiceSignedArea(std::span<const Vec2> polygon) {
@@ -118,7 +128,9 @@ std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int ma
 std::string WhyNoOutline(std::span<const Vec2> points) {
     if (!AllFinite(points))
         return "a point is not finite";
-    std::vector<Vec2> distinct = SortedDistinct(points);
+    std::vector<Vec2> sorted;
+    std::vector<Vec2> distinct;
+    SortedDistinct(points, sorted, distinct);
     if (distinct.size() < 3)
         return "fewer than three distinct points";
     if (ConvexHull(points).size() >= 3)

@@ -21,6 +21,13 @@ inline constexpr float kOutlineMinArea = kOutlineWeldDistance * kOutlineWeldDist
 // within kOutlineWeldDistance of each other are merged. Fewer than three points come
 // back when the input has no area (empty, one point, all in a line).
 std::vector<Vec2> ConvexHull(std::span<const Vec2> points);
+// The same into `hull`, with working memory kept by the caller, so that rebuilding a
+// shape again and again allocates nothing once the buffers have grown.
+struct HullBuffers {
+    std::vector<Vec2> sorted;
+    std::vector<Vec2> distinct;
+};
+void ConvexHull(std::span<const Vec2> points, std::vector<Vec2>& hull, HullBuffers& buffers);
 
 // Twice the signed area of a polygon (positive when counter-clockwise).
 float TwiceSignedArea(std::span<const Vec2> polygon);

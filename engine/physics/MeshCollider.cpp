@@ -14,18 +14,23 @@ std::uint64_t MeshCollider::OutlineVersion() const {
     return (Collider::OutlineVersion() << 32) | meshVersion;
 }
 
-LocalOutline MeshCollider::Outline() const {
-    LocalOutline outline;
+void MeshCollider::WriteOutline(LocalOutline& outline) const {
+    outline.kind = LocalOutline::Kind::Points;
+    outline.center = {};
+    outline.radius = 0;
+    outline.points.clear();
+    outline.source = "outline";
+    outline.problem.clear();
     if (!mesh_) {
         outline.problem = "it has no mesh";
-        return outline;
+        return;
     }
-    outline.points = mesh_->Vertices();
+    const auto& vertices = mesh_->Vertices();
+    outline.points.assign(vertices.begin(), vertices.end());
     outline.source = "mesh \"" + mesh_->Name() + "\"";
     outline.center = mesh_->GetBounds().center;
     if (outline.points.empty())
         outline.problem = "its mesh \"" + mesh_->Name() + "\" has no vertices";
-    return outline;
 }
 
 }  // namespace engine

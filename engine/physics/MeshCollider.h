@@ -16,7 +16,7 @@ class MeshCollider final : public Collider {
     const MeshPtr& SharedMesh() const { return mesh_; }
     void SetSharedMesh(MeshPtr mesh);
 
-    LocalOutline Outline() const override;
+    void WriteOutline(LocalOutline& out) const override;
     const char* KindName() const override { return "MeshCollider"; }
 
   protected:

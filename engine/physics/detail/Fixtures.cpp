@@ -1,6 +1,8 @@
 // Bodies and fixtures: colliders' outlines turned into Box2D shapes on their bodies,
 // and the mass the Rigidbody asks for.
 
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/physics/ConvexOutline.h"
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -66,7 +68,8 @@ void PhysicsWorld::BuildFixtures(ColliderRecord& record, const PlaneFrame& frame
     record.frame = frame;
     record.shapeDirty = false;
     record.outlineVersion = collider.OutlineVersion();
-    LocalOutline outline = collider.Outline();
+    LocalOutline& outline = outlineScratch_;
+    collider.WriteOutline(outline);
     record.localCenter = Finite(outline.center) ? outline.center : Vec3{};
     if (!outline.problem.empty())
         return ReportNoShape(collider, outline.problem);
@@ -84,15 +87,28 @@ void PhysicsWorld::BuildFixtures(ColliderRecord& record, const PlaneFrame& frame
         def.shape = &circle;
         record.fixtures.push_back(body->CreateFixture(&def));
     } else {
-        std::vector<Vec2> points;
-        points.reserve(outline.points.size());
+        std::vector<Vec2>& points = planeScratch_;
+        points.clear();
         for (Vec3 p : outline.points)
             points.push_back(frame.Apply(p));
-        std::vector<Vec2> hull = ConvexHull(points);
+        std::vector<Vec2>& hull = hullScratch_;
+        ConvexHull(points, hull, hullBuffers_);
         if (hull.size() < 3)
             return ReportNoShape(collider, "the " + outline.source +
                                                " has no area in the play plane (" +
                                                WhyNoOutline(points) + ")");
+        if (hull.size() <= static_cast<std::size_t>(b2_maxPolygonVertices)) {
+            // One polygon (every box): no pieces to cut.
+            std::array<b2Vec2, b2_maxPolygonVertices> corners;
+            for (std::size_t i = 0; i < hull.size(); ++i)
+                corners[i].Set(hull[i].x, hull[i].y);
+            b2PolygonShape polygon;
+            polygon.Set(corners.data(), static_cast<int32>(hull.size()));
+            def.shape = &polygon;
+            record.fixtures.push_back(body->CreateFixture(&def));
+            record.body->massDirty = true;
+            return;
+        }
         for (const std::vector<Vec2>& piece : SplitConvex(hull, b2_maxPolygonVertices)) {
             std::vector<b2Vec2> corners;
             for (Vec2 c : piece)

@@ -22,6 +22,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConvexOutline.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ContactRecorder.h"
@@ -137,6 +138,12 @@ class PhysicsWorld {
 
     b2World world_;
     ContactRecorder recorder_;
+    // Working memory of BuildFixtures, kept so that re-shaping a moved collider does not
+    // allocate.
+    LocalOutline outlineScratch_;
+    std::vector<Vec2> planeScratch_;
+    std::vector<Vec2> hullScratch_;
+    HullBuffers hullBuffers_;
     std::unique_ptr<b2ContactFilter> filter_;
     std::vector<std::unique_ptr<BodyRecord>> rigidbodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;

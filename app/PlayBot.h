@@ -26,11 +26,11 @@ class PlayBot final : public PlayPlayer {
     static constexpr int kTapFrames = 2;
     static constexpr int kSuggestions = 12;
     // A move must leave its block in a body of at least this many.
-    static constexpr int kMinBody = 3;
+    static constexpr int kMinBody = 4;
     static constexpr int kAimRowsBelowCentre = 2;
     // A person lets go and looks before the next move; the ball is frozen while a block
     // is held.
-    static constexpr int kRestFrames = 30;
+    static constexpr int kRestFrames = 24;
 
     void Act(const PlayView& view, engine::ScriptedPointer& finger) override;
 

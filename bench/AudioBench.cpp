@@ -1,18 +1,16 @@
 // Cost of the game's sound requests on the real backend (OpenAL Soft on its silent
 // "null" device): a burst of 100 Play calls of one clip in one frame, of which the
 // rate limit lets one be heard, and the mixer's work per frame with 24 voices busy
-// while the master fades. Heap allocations are counted by replacing operator new; a
+// while the master fades. Heap allocations are counted (bench/AllocationCounter); a
 // Play once its clip's channel exists must make none.
 //   build/release/bench/audio_bench
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 
+#include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,32 +18,6 @@
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioMixerManager.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -138,10 +110,10 @@ void BM_HundredPlaysOfOneClipInOneFrame(benchmark::State& state) {
         state.PauseTiming();
         scene.engine.RunFrames(2, 1.0 / 60.0);  // the last window is over
         state.ResumeTiming();
-        const std::size_t before = g_allocations.load();
+        const bench::AllocationScope scope;
         for (int i = 0; i < 100; ++i)
             scene.audio->Play(clip, 0.025f, 1.0f, 1.0f + i * 0.001f, HapticType::None);
-        allocations += g_allocations.load() - before;
+        allocations += scope.Allocations();
         plays += 100;
     }
     state.counters["allocs_per_play"] =
@@ -164,13 +136,13 @@ void BM_MixerFrameWith24BusyVoices(benchmark::State& state) {
     std::size_t allocations = 0;
     float level = 1.0f;
     for (auto _ : state) {
-        const std::size_t before = g_allocations.load();
+        const bench::AllocationScope scope;
         // One frame of a master fade: the new value reaches every routed voice, then the
         // backend's frame update (finished voices, the device).
         level = level > 0.05f ? level - 0.01f : 1.0f;
         scene.access->SetVolume(AudioManager::kMasterVolume, level);
         engine::AudioSystem::Current().Update();
-        allocations += g_allocations.load() - before;
+        allocations += scope.Allocations();
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));

@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/camera/Screen.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
@@ -16,27 +14,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "tools/art/Showcase.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting operator new hands out malloc's memory and delete frees it; g++ cannot
-// see that the two are replaced as a pair and warns where they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -53,11 +30,11 @@ void BM_SoftwareFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         pipeline.RenderFrame();  // warm: textures uploaded, texts set
     const art::ShowcaseCounts counts = showcase.Counts();
-    const long before = g_allocations.load();
+    const bench::AllocationScope allocations;
     for (auto _ : state)
         pipeline.RenderFrame();
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocations.Allocations()), benchmark::Counter::kAvgIterations);
     state.counters["blocks"] = counts.blocks;
     state.counters["particles"] = counts.particles;
     state.counters["texts"] = counts.texts;
@@ -81,13 +58,13 @@ void BM_ParticleUpdate(benchmark::State& state) {
     system.SetCapacity(1000);
     system.Emit(1000);
     system.Simulate(1.0f / 60);
-    const long before = g_allocations.load();
+    const bench::AllocationScope allocations;
     for (auto _ : state) {
         system.Simulate(1.0f / 60);
         benchmark::DoNotOptimize(system.LiveParticles().data());
     }
     state.counters["allocs_per_update"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocations.Allocations()), benchmark::Counter::kAvgIterations);
     state.counters["particles"] = system.ParticleCount();
 }
 BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/RenderPipeline.h"
-#include "tests/engine/render/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixture.h"
 
 namespace engine::testing {

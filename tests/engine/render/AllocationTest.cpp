@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "tests/engine/render/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::testing {

@@ -1,10 +1,7 @@
 // Counts heap allocations around the calls the renderer and the event system make every
-// frame. Its own program: it replaces the global operator new.
+// frame. Its own program: it links the counting operator new.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -13,40 +10,7 @@
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiFixture.h"
-
-// Optimised g++ sees our delete (free) inlined next to our new (malloc) and takes them for
-// a mismatched pair; they are the pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting)
-        ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/CountingAllocator.h"
 
 namespace engine::testing {
 namespace {
@@ -92,21 +56,19 @@ class UiAllocationTest : public UiFixture {
 
 TEST_F(UiAllocationTest, AWarmDrawListAndRaycastAllocateNothing) {
     UiDrawList items;
-    g_counting = true;
-    Canvas::CollectDrawItems(items);  // cold: the list grows
-    g_counting = false;
-    ASSERT_GT(g_allocations, 0) << "the counter must see allocations to be trusted";
+    // Cold: the list grows.
+    ASSERT_GT(AllocationsDuring([&] { Canvas::CollectDrawItems(items); }), 0)
+        << "the counter must see allocations to be trusted";
     ASSERT_GT(items.size(), 25u);
     Canvas::CollectDrawItems(items);
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int frame = 0; frame < 3; ++frame) {
-        Canvas::CollectDrawItems(items);
-        (void)RaycastUi({360, 640});
-    }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(AllocationsDuring([&] {
+                  for (int frame = 0; frame < 3; ++frame) {
+                      Canvas::CollectDrawItems(items);
+                      (void)RaycastUi({360, 640});
+                  }
+              }),
+              0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/engine/render/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>

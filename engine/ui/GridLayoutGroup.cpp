@@ -55,22 +55,26 @@ int GridLayoutGroup::CellCount() const {
     return count;
 }
 
-GridLayoutGroup::Counts GridLayoutGroup::CountsFor(Vec2 size, int cells) const {
-    int columns = 0, rows = 0;
+std::optional<GridLayoutGroup::Counts> GridLayoutGroup::FixedCounts(int cells) const {
     switch (constraint_) {
         case GridConstraint::FixedColumnCount:
-            columns = constraintCount_;
-            rows = CeilDiv(cells, columns);
-            break;
+            return Counts{constraintCount_, CeilDiv(cells, constraintCount_)};
         case GridConstraint::FixedRowCount:
-            rows = constraintCount_;
-            columns = CeilDiv(cells, rows);
-            break;
+            return Counts{CeilDiv(cells, constraintCount_), constraintCount_};
         case GridConstraint::Flexible:
-            columns =
-                CellsThatFit(size.x - padding_.left - padding_.right, cellSize_.x, spacing_.x);
-            rows = CellsThatFit(size.y - padding_.top - padding_.bottom, cellSize_.y, spacing_.y);
             break;
+    }
+    return std::nullopt;
+}
+
+GridLayoutGroup::Counts GridLayoutGroup::CountsFor(Vec2 size, int cells) const {
+    int columns = 0, rows = 0;
+    if (const std::optional<Counts> fixed = FixedCounts(cells)) {
+        columns = fixed->columns;
+        rows = fixed->rows;
+    } else {
+        columns = CellsThatFit(size.x - padding_.left - padding_.right, cellSize_.x, spacing_.x);
+        rows = CellsThatFit(size.y - padding_.top - padding_.bottom, cellSize_.y, spacing_.y);
     }
     const int total = std::max(cells, 1);
     // Only as many columns and rows as the children fill.
@@ -97,22 +101,14 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     const RectTransform* own = GetComponent<RectTransform>();
     const float width = own ? own->Size().x : 0;
     int columns = 0, rows = 0;
-    switch (constraint_) {
-        case GridConstraint::FixedColumnCount:
-            columns = constraintCount_;
-            rows = CeilDiv(cells, columns);
-            break;
-        case GridConstraint::FixedRowCount:
-            rows = constraintCount_;
-            columns = CeilDiv(cells, rows);
-            break;
-        case GridConstraint::Flexible: {
-            columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells))));
-            const int fit =
-                CellsThatFit(width - padding_.left - padding_.right, cellSize_.x, spacing_.x);
-            rows = CeilDiv(cells, fit == INT_MAX ? std::max(cells, 1) : fit);
-            break;
-        }
+    if (const std::optional<Counts> fixed = FixedCounts(cells)) {
+        columns = fixed->columns;
+        rows = fixed->rows;
+    } else {
+        columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells))));
+        const int fit =
+            CellsThatFit(width - padding_.left - padding_.right, cellSize_.x, spacing_.x);
+        rows = CeilDiv(cells, fit == INT_MAX ? std::max(cells, 1) : fit);
     }
     return {padding_.left + padding_.right + Span(columns, cellSize_.x, spacing_.x),
             padding_.top + padding_.bottom + Span(rows, cellSize_.y, spacing_.y)};

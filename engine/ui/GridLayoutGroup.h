@@ -8,6 +8,8 @@
 // The canvas applies the layout each time it is drawn or hit; a scroll area applies its
 // content's before it measures it; ApplyLayout does it at once.
 
+#include <optional>
+
 #include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
 
@@ -61,6 +63,8 @@ class GridLayoutGroup final : public Component {
         int columns = 1, rows = 1;
     };
     Counts CountsFor(Vec2 size, int cells) const;
+    // The columns and rows a fixed column or row count gives `cells`; none when flexible.
+    std::optional<Counts> FixedCounts(int cells) const;
     void FitOwnSize(RectTransform& own, const Rect& parentRect) const;
     void PlaceChildren(const Rect& ownRect) const;
 

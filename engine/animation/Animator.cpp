@@ -66,21 +66,15 @@ std::string Animator::Label(const Parameter& parameter) const {
 }
 
 Animator::Parameter Animator::Resolve(std::string_view name) const {
-    Parameter parameter{-1, name, AnimatorHash(name)};
-    if (graph_)
-        parameter.index = graph_->FindParameter(name);
-    if (!graph_)
-        WarnOnce("no controller", "it has no controller, so its parameters are ignored");
-    else if (parameter.index < 0)
-        WarnOnce("parameter " + Label(parameter),
-                 "its controller '" + graph_->Name() + "' has no parameter " + Label(parameter));
-    return parameter;
+    return Warned({graph_ ? graph_->FindParameter(name) : -1, name, AnimatorHash(name)});
 }
 
 Animator::Parameter Animator::Resolve(int id) const {
-    Parameter parameter{-1, {}, id};
-    if (graph_)
-        parameter.index = graph_->FindParameter(id);
+    return Warned({graph_ ? graph_->FindParameter(id) : -1, {}, id});
+}
+
+// Says once why a parameter cannot be used: no controller, or none of that name or id.
+Animator::Parameter Animator::Warned(Parameter parameter) const {
     if (!graph_)
         WarnOnce("no controller", "it has no controller, so its parameters are ignored");
     else if (parameter.index < 0)

@@ -106,6 +106,7 @@ class Animator final : public Component {
     };
     Parameter Resolve(std::string_view name) const;
     Parameter Resolve(int id) const;
+    Parameter Warned(Parameter parameter) const;
     void RaiseTrigger(const Parameter& parameter);
     void LowerTrigger(const Parameter& parameter);
     void WriteBool(const Parameter& parameter, bool value);

@@ -7,7 +7,7 @@
 #include "game/block_field/BlockManager.h"
 #include "game/scenes/FieldTestScene.h"
 #include "game/scenes/GameScenes.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/e2e/play/FieldTestFixture.h"
 
 namespace app {
 namespace {
@@ -16,16 +16,7 @@ using Scripts::BlockSystem::BlockManager;
 
 // The bot on a real generated field with the real touch surface and swiper: every drag
 // it plans, made only with the scripted finger, must carry its block to the planned cell.
-class PlayBotTest : public engine::testing::SceneFixture {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        engine::Screen::SetSize(720, 1280);
-        Scenes::RegisterGameScenes();
-        engine().Boot(Scenes::kFieldTestScene);
-        Finger();
-    }
-};
+class PlayBotTest : public testing::FieldTestFixture {};
 
 TEST_F(PlayBotTest, EveryPlannedDragLandsItsBlockWhereTheSearchSaid) {
     PlayBot bot;

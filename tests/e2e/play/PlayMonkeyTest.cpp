@@ -12,7 +12,7 @@
 #include "game/game_flow/SceneChanger.h"
 #include "game/scenes/FieldTestScene.h"
 #include "game/scenes/GameScenes.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/e2e/play/FieldTestFixture.h"
 
 namespace app {
 namespace {
@@ -20,16 +20,7 @@ namespace {
 // The monkey on a real field, with scene reloads and hit stops at random moments: under
 // the sanitizers nothing may crash, leak or resume into a dead object, and every reload
 // must bring a whole field back.
-class PlayMonkeyTest : public engine::testing::SceneFixture {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        engine::Screen::SetSize(720, 1280);
-        Scenes::RegisterGameScenes();
-        engine().Boot(Scenes::kFieldTestScene);
-        Finger();
-    }
-};
+class PlayMonkeyTest : public testing::FieldTestFixture {};
 
 TEST_F(PlayMonkeyTest, SurvivesReloadsAndHitStopsAtRandomMoments) {
     for (unsigned seed : {1u, 2u, 3u}) {

@@ -19,12 +19,12 @@ void GameObject::SetActive(bool active) {
     World::OnActivityChanged(*this);
 }
 
-void GameObject::DontDestroyOnLoad() {
-    World::MoveToSurvivors(transform_.Root().gameObject());
+void GameObject::SurviveSceneLoad() {
+    World::MoveToSceneLoadSurvivors(transform_.Root().gameObject());
 }
 
 bool GameObject::SurvivesSceneLoad() const {
-    return scene_ == &World::SurvivorScene();
+    return scene_ == &World::SceneLoadSurvivors();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phaseHooks) {

@@ -50,7 +50,7 @@ class GameObject final : public Object {
 
     // Moves this object's whole tree (from its root) to the scene that survives loads.
     // Ignored for a tree that is dying or dead: what a teardown made stays in it.
-    void DontDestroyOnLoad();
+    void SurviveSceneLoad();
     bool SurvivesSceneLoad() const;
 
     // Any time, from any hook or callback. Awake and OnEnable run before it returns if

@@ -49,7 +49,7 @@ Scene& World::ActiveScene() {
     return *State().active;
 }
 
-Scene& World::SurvivorScene() {
+Scene& World::SceneLoadSurvivors() {
     return *State().survivors;
 }
 
@@ -75,7 +75,7 @@ void World::Reset() {
     RetireScene(std::move(s.active));
     RetireScene(std::move(s.survivors));
     s.active = std::make_unique<Scene>("Untitled", -1);
-    s.survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    s.survivors = std::make_unique<Scene>("SceneLoadSurvivors", -1);
     FreeIfSafe();
 }
 
@@ -130,7 +130,7 @@ void World::MoveTree(GameObject& root, Scene& target) {
     }
 }
 
-void World::MoveToSurvivors(GameObject& root) {
+void World::MoveToSceneLoadSurvivors(GameObject& root) {
     if (InDyingTree(root))
         return;
     MoveTree(root, *State().survivors);
@@ -258,7 +258,7 @@ GameObject* World::Find(const std::string& name) {
 }
 
 std::size_t World::ObjectCount() {
-    return ActiveScene().ObjectCount() + SurvivorScene().ObjectCount();
+    return ActiveScene().ObjectCount() + SceneLoadSurvivors().ObjectCount();
 }
 
 }  // namespace engine

@@ -51,7 +51,7 @@ class World {
     // --- scenes ---
     // Any time. While a scene load tears the old scene down, it is still the active one.
     static Scene& ActiveScene();
-    static Scene& SurvivorScene();
+    static Scene& SceneLoadSurvivors();
     // Replaces the active scene with a new empty one. The old scene's objects are
     // destroyed first (survivors excepted), including what their hooks make meanwhile;
     // their memory goes before it returns, or at the frame's end inside a frame.
@@ -153,7 +153,7 @@ class World {
     // After the transform link changed: follow the parent's scene.
     static void OnReparented(GameObject& object);
     static void OnComponentEnabledChanged(Component& component);
-    static void MoveToSurvivors(GameObject& root);
+    static void MoveToSceneLoadSurvivors(GameObject& root);
 
   private:
     // visit returns false to stop.

@@ -49,7 +49,7 @@ class Scratch {
 
 struct WorldState {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
-    std::unique_ptr<Scene> survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    std::unique_ptr<Scene> survivors = std::make_unique<Scene>("SceneLoadSurvivors", -1);
 
     // Every component in creation order, as two parallel lists. `phases` holds the
     // phase hooks a component overrides while it is started and enabled, none

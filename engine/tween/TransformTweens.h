@@ -2,7 +2,7 @@
 // Tweens of a scene object's transform, bound to the object: they die with it.
 
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/kit/PoolManager.h"
 
 namespace Scripts::Services {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/GaugeFill.h"
 #include "game/kit/IntPrefService.h"

@@ -19,7 +19,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/Template.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/tween/Tween.h"
 #include "game/kit/MonoSingleton.h"
 

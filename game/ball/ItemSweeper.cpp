@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/CountText.h"
 #include "game/ball/SaturatingCount.h"

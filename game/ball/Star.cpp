@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/RewardNeighbours.h"
 #include "game/ball/StarManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 
 namespace Scripts::Player {
 

@@ -28,7 +28,7 @@ std::string CellSuffix(int x, int y) {
 }  // namespace
 
 void BlockMeshManager::Init(const BlockSystem::PuzzleBlock& originalBlock) {
-    gameObject().DontDestroyOnLoad();
+    gameObject().SurviveSceneLoad();
     const std::vector<engine::MeshFilter*> meshes = originalBlock.AllBlockMeshes();
     const BlockSettings& settings = BlockSettings::Instance();
     _blockMeshes.clear();

@@ -12,7 +12,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventReceiver.h"
 #include "game/kit/MonoSingleton.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/CoinManager.h"
 #include "game/ball/GemManager.h"

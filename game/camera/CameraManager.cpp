@@ -6,7 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/camera/CameraCollision.h"
 
 namespace Scripts::CameraSystems {

@@ -7,8 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "engine/tasks/Tasks.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tasks/Coroutines.h"
+#include "engine/tween/TweenFactory.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Main::Scripts::System {
@@ -50,7 +50,7 @@ SceneChanger* SceneChanger::Instance() {
     SceneChanger* changer = root.GetComponent<SceneChanger>();
     if (!changer)
         changer = &root.AddComponent<SceneChanger>();
-    root.DontDestroyOnLoad();
+    root.SurviveSceneLoad();
     Kept() = changer;
     return changer;
 }

@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"

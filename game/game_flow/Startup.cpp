@@ -3,7 +3,7 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 
@@ -20,7 +20,7 @@ void Show(const engine::Ref<engine::UiText>& label, const char* text) {
 
 void Startup::Start() {
     engine::GameObject& tokenObject = engine::GameObject::Create("initTokenObject");
-    tokenObject.DontDestroyOnLoad();
+    tokenObject.SurviveSceneLoad();
     BootAsync(initMessage, tokenObject.GetCancellationTokenOnDestroy()).Forget();
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "engine/scene/World.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "game/kit/MonoSingleton.h"
 #include "game/kit/SceneObjectPool.h"
 

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/ui/UiElements.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/CoinManager.h"

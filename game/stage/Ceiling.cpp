@@ -8,7 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/kit/GameLayers.h"
 #include "game/stage/CeilingNeighbours.h"
 #include "game/stage/LevelDesigner.h"

@@ -1,7 +1,7 @@
 #include "game/tutorial/TutorialManager.h"
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "game/hints/HintCoordinator.h"
 
 namespace Scripts::Tutorial {

@@ -1,7 +1,7 @@
 #include "game/ui/OptionManager.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/ItemSweeper.h"

@@ -8,9 +8,9 @@
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/support/SceneFixture.h"
 
 namespace engine::testing {
@@ -167,7 +167,7 @@ class Director : public Component {
 
   protected:
     void Awake() override {
-        gameObject().DontDestroyOnLoad();
+        gameObject().SurviveSceneLoad();
         ReloadEvery(50).Forget();
     }
 

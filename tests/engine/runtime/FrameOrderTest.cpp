@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tasks/Tasks.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tasks/Coroutines.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/support/SceneFixture.h"
 
 namespace engine::testing {

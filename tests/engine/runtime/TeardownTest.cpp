@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/rx/Subject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/support/SceneFixture.h"
 
 namespace engine::testing {

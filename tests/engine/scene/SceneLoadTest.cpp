@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/tasks/Tasks.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tasks/Coroutines.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/engine/scene/Hooked.h"
 #include "tests/engine/scene/Recorder.h"
 #include "tests/support/SceneFixture.h"
@@ -65,7 +65,7 @@ TEST_F(SceneLoadTest, ReloadKeepsSurvivorsAndDestroysTheRest) {
     engine().Boot("BlockScene");
     auto& keeper = GameObject::Create("SceneChanger");
     auto& keeperChild = GameObject::Create("Cover", &keeper.transform());
-    keeperChild.DontDestroyOnLoad();  // marks the whole tree through its root
+    keeperChild.SurviveSceneLoad();  // marks the whole tree through its root
     auto& loser = GameObject::Create("Temporary");
     Ref<GameObject> keeperRef = &keeper, childRef = &keeperChild, loserRef = &loser;
     Step();

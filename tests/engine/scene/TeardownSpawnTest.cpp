@@ -11,8 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/rx/Disposable.h"
-#include "engine/tasks/Tasks.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tasks/Coroutines.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/engine/scene/Hooked.h"
 #include "tests/support/SceneFixture.h"
 

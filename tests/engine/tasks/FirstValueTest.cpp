@@ -5,7 +5,7 @@
 #include "TaskFixture.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 
 namespace engine {
 namespace {

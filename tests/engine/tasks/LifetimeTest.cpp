@@ -6,7 +6,7 @@
 
 #include "TaskFixture.h"
 #include "WaitKinds.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 
 namespace engine {
 namespace {

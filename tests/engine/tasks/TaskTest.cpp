@@ -8,7 +8,7 @@
 #include "TaskFixture.h"
 #include "engine/core/Log.h"
 #include "engine/rx/Subject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 
 namespace engine {
 namespace {

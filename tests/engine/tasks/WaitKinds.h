@@ -9,7 +9,7 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/rx/Subject.h"
-#include "engine/tasks/Tasks.h"
+#include "engine/tasks/Coroutines.h"
 
 namespace engine::testing {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 #include "tests/support/FakeOwner.h"
 
 namespace engine::testing {

@@ -90,7 +90,7 @@ TEST_F(SceneChangerTest, FadesInAndOutForHalfASecondEachAroundTheDelay) {
 
 TEST_F(SceneChangerTest, SwitchesTheUiOffDuringTheChangeAndBackOnAfter) {
     auto& events = engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
-    events.gameObject().DontDestroyOnLoad();
+    events.gameObject().SurviveSceneLoad();
     SceneChanger& changer = *SceneChanger::Instance();
     changer.SceneChangeAsync("Second", 0, 0.5f).Forget();
     EXPECT_FALSE(events.Enabled());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/kit/KeepOnSceneLoad.h"
+#include "game/kit/SurvivesSceneLoad.h"
 #include "game/kit/MonoSingleton.h"
 #include "tests/support/SceneFixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(MonoSingletonTest, FindsAnInactiveInstanceOfTheScene) {
 TEST_F(MonoSingletonTest, StartsAfreshAfterASceneReloadButKeepsSurvivors) {
     ScoreManager::Instance().score = 7;
     engine::GameObject& keeper = engine::GameObject::Create("SceneChanger");
-    keeper.AddComponent<VelmoraKit::Common::KeepOnSceneLoad>();
+    keeper.AddComponent<VelmoraKit::Common::SurvivesSceneLoad>();
 
     engine::SceneManager::LoadSceneAsync("BlockScene");
     Step(2);

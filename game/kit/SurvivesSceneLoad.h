@@ -5,7 +5,7 @@
 
 namespace VelmoraKit::Common {
 
-class KeepOnSceneLoad : public engine::Component {
+class SurvivesSceneLoad : public engine::Component {
   protected:
     void Awake() override;
 };

@@ -1,4 +1,4 @@
-#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenFactory.h"
 
 #include "engine/tween/EffectTweens.h"
 #include "engine/tween/PropertyTween.h"

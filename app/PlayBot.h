@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/PlayPlayer.h"
-#include "game/block_field/GridPos.h"
+#include "game/blocks/GridPos.h"
 
 namespace Scripts::BlockSystem {
 class BlockManager;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/block_field/GridPos.h"
+#include "game/blocks/GridPos.h"
 
 namespace app {
 

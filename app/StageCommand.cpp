@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/resources/AssetError.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/LevelParameters.h"
 #include "game/stage/StageReport.h"

@@ -19,7 +19,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
-#include "game/ball/WorldTextManager.h"
+#include "game/rewards/WorldTextManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/scenes/GameScenes.h"

@@ -17,7 +17,8 @@ AudioManager& AddAudioManager(engine::GameObject& object) {
     manager.bgmGroup = mixer->FindGroup("BGM");
     manager.pickupClips = {engine::AudioClips::Load(GameClips::CoinBurst),
                            engine::AudioClips::Load(GameClips::StarGet)};
-    return manager;
+    // Registered once configured: its first channels take the groups set above.
+    return AudioManager::Register(manager);
 }
 
 }  // namespace Scripts::Services

@@ -62,7 +62,8 @@ void Ball::Awake() {
 }
 
 int Ball::AttackDamage() const {
-    return BallManager::Instance().CurrentRank();
+    const BallManager* balls = BallManager::Instance();
+    return balls ? balls->CurrentRank() : 1;
 }
 
 void Ball::SetIsActive(bool active) {
@@ -89,13 +90,24 @@ void Ball::SetColor(Color color) {
 }
 
 CameraUpdateMode Ball::CurrentCameraUpdateMode() const {
-    return BallManager::Instance().CurrentCameraUpdateMode();
+    const BallManager* balls = BallManager::Instance();
+    return balls ? balls->CurrentCameraUpdateMode() : CameraUpdateMode::Disable;
 }
 
 // Writing another mode moves the camera's framing (see CameraManager::FramingFor).
 void Ball::SetCurrentCameraUpdateMode(CameraUpdateMode mode) {
-    BallManager::Instance().SetCurrentCameraUpdateMode(mode);
+    if (BallManager* balls = BallManager::Instance())
+        balls->SetCurrentCameraUpdateMode(mode);
 }
+
+namespace {
+
+void MoveCameraTarget(Vec3 position) {
+    if (auto* camera = CameraSystems::CameraManager::Instance())
+        camera->SetPosition(position);
+}
+
+}  // namespace
 
 Vec3 Ball::EffectPoint() const {
     if (engine::Renderer* r = renderer.Get())
@@ -121,7 +133,7 @@ void Ball::Complete() {
 
 void Ball::Update() {
     if (CurrentCameraUpdateMode() == CameraUpdateMode::Always)
-        CameraSystems::CameraManager::Instance().SetPosition(transform().Position());
+        MoveCameraTarget(transform().Position());
 }
 
 void Ball::FixedUpdate() {
@@ -137,8 +149,9 @@ void Ball::FixedUpdate() {
     if (!_contactPairs.empty()) {
         Attack(v);
     } else if (_isAnyHit) {
-        AudioManager::Instance().Play(attackClip, kStrikeRepeatLimit, attackClipVolumeMiss,
-                                      engine::Random::Range(0.8f, 0.9f), HapticType::None);
+        if (auto* audio = AudioManager::Instance())
+            audio->Play(attackClip, kStrikeRepeatLimit, attackClipVolumeMiss,
+                        engine::Random::Range(0.8f, 0.9f), HapticType::None);
     }
     v.x *= 1 - std::clamp(dt * horizontalDrag, 0.0f, 1.0f);
     body->SetVelocity(v);
@@ -175,10 +188,11 @@ const Ball::StrikePair* Ball::NearestStrike() const {
 void Ball::Attack(Vec3& v) {
     if (const StrikePair* target = NearestStrike()) {
         const engine::ContactPoint c = target->contact;
-        AudioManager::Instance().Play(attackClip, kStrikeRepeatLimit, attackClipVolumeHit,
-                                      engine::Random::Range(1.1f, 1.2f), HapticType::None);
-        BallEffectsManager::Instance().PlayAttackEffect(c.normal,
-                                                        transform().Position() - c.normal * 0.25f);
+        if (auto* audio = AudioManager::Instance())
+            audio->Play(attackClip, kStrikeRepeatLimit, attackClipVolumeHit,
+                        engine::Random::Range(1.1f, 1.2f), HapticType::None);
+        if (auto* effects = BallEffectsManager::Instance())
+            effects->PlayAttackEffect(c.normal, transform().Position() - c.normal * 0.25f);
         const bool broke = BlockSystem::BlockManager::TakeDamage(
             *target->block.Get(), AttackDamage(), c.point, c.normal, true);
         if (broke) {
@@ -192,7 +206,7 @@ void Ball::Attack(Vec3& v) {
 
 void Ball::FollowContactWithCamera() const {
     if (CurrentCameraUpdateMode() == CameraUpdateMode::Collision)
-        CameraSystems::CameraManager::Instance().SetPosition(RowOf(_hitContact.point));
+        MoveCameraTarget(RowOf(_hitContact.point));
 }
 
 void Ball::OnCollisionEnter(const engine::Collision& collision) {
@@ -229,12 +243,15 @@ engine::Task<> Ball::TakeDamageAsync(LevelSystem::Ceiling& ceiling,
     if (_isDamagePlaying)
         co_return;  // a second touch during the sequence costs nothing
     _isDamagePlaying = true;
-    CameraSystems::CameraManager::Instance().SetActive(true);
+    if (auto* camera = CameraSystems::CameraManager::Instance())
+        camera->SetActive(true);
     ceiling.Wait(30);
-    HpManager::Instance().DamageAsync(ceiling.Damage()).Forget();
-    BallEffectsManager::Instance().PlayBreakEffect(EffectPoint(), 10, true);
-    AudioManager::Instance().Play(damageClip, kStrikeRepeatLimit, damageClipVolume, 1,
-                                  HapticType::Warning);
+    if (HpManager* hp = HpManager::Instance())
+        hp->DamageAsync(ceiling.Damage()).Forget();
+    if (auto* effects = BallEffectsManager::Instance())
+        effects->PlayBreakEffect(EffectPoint(), 10, true);
+    if (auto* audio = AudioManager::Instance())
+        audio->Play(damageClip, kStrikeRepeatLimit, damageClipVolume, 1, HapticType::Warning);
     engine::Tween flash = StartRedFlash();
     // Made before the co_await: g++ 12 destroys captures of a lambda written inside one twice.
     std::function<bool()> flashing = [flash] { return flash.IsActive(); };

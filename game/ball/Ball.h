@@ -19,7 +19,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
-#include "game/ball/CameraUpdateMode.h"
+#include "game/camera/CameraUpdateMode.h"
 #include "game/block_field/FieldBall.h"
 
 namespace engine {
@@ -60,6 +60,7 @@ class Ball : public BlockSystem::FieldBall {
     int AttackDamage() const;
 
     bool IsActive() const override { return _isActive; }
+    int StrikePower() const override { return AttackDamage(); }
     // Ignored while locked. Inactive: the body is kinematic and the collider off; active
     // again: the body resumes with the velocity of its last physics step.
     void SetIsActive(bool active) override;

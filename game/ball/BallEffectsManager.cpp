@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/ball/LookRotation.h"
-#include "game/ball/ParticleBurst.h"
+#include "game/rewards/ParticleBurst.h"
 
 namespace Scripts::Player {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/BallEffectsManager.h"
-#include "game/ball/GemSweeper.h"
+#include "game/rewards/GemSweeper.h"
 #include "game/camera/CameraManager.h"
 
 namespace Scripts::Player {
@@ -28,7 +28,17 @@ void BallManager::SetCurrentCameraUpdateMode(CameraUpdateMode mode) {
     // Following every frame the camera looks ahead below the ball; otherwise it eases
     // after the contact points.
     const auto framing = Scripts::CameraSystems::CameraManager::FramingFor(mode);
-    Scripts::CameraSystems::CameraManager::Instance().SetOffset(framing.offset, framing.damping);
+    if (auto* camera = Scripts::CameraSystems::CameraManager::Instance())
+        camera->SetOffset(framing.offset, framing.damping);
+}
+
+void BallManager::FollowField(const Scripts::BlockSystem::FieldEvents& field) {
+    field.OnBallFloor()
+        .Subscribe([this](const Scripts::BlockSystem::BallFloor& floor) {
+            SetCurrentCameraUpdateMode(floor.inOpenBand ? CameraUpdateMode::Always
+                                                        : CameraUpdateMode::Collision);
+        })
+        .AddTo(*this);
 }
 
 void BallManager::Init(GemSweeper* gemSweeper, float centerX) {
@@ -70,9 +80,11 @@ void BallManager::BallDestroy() {
     const engine::Vec3 at = component ? component->EffectPoint() : ball->transform().Position();
     SetBallEnable(false);
     ball->SetActive(false);
-    BallEffectsManager::Instance().PlayBreakEffect(at);
-    Scripts::Services::AudioManager::Instance().Play(ballBreakClip, 0.025f, ballBreakClipVolume, 1,
-                                                     Scripts::Services::HapticType::LightImpact);
+    if (auto* effects = BallEffectsManager::Instance())
+        effects->PlayBreakEffect(at);
+    if (auto* audio = Scripts::Services::AudioManager::Instance())
+        audio->Play(ballBreakClip, 0.025f, ballBreakClipVolume, 1,
+                    Scripts::Services::HapticType::LightImpact);
 }
 
 void BallManager::Complete() {

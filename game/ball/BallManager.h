@@ -10,8 +10,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
-#include "game/ball/CameraUpdateMode.h"
+#include "game/camera/CameraUpdateMode.h"
 #include "game/block_field/FieldBall.h"
+#include "game/block_field/FieldEvents.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::Player {
@@ -30,6 +31,10 @@ class BallManager : public VelmoraKit::Common::MonoSingleton<BallManager> {
     // Writing another value moves the camera's framing offset and damping to the mode's
     // (CameraManager::FramingFor); writing the current value does nothing.
     void SetCurrentCameraUpdateMode(CameraUpdateMode mode);
+    // Follows the field's news of the ball's floor for as long as this manager lives: in
+    // the open band between floors the camera follows the ball every frame, elsewhere
+    // after its contacts.
+    void FollowField(const Scripts::BlockSystem::FieldEvents& field);
 
     // The ball's object, which the life-point display hangs under. The ball sets it when
     // it wakes; scenes without a ball leave it empty.

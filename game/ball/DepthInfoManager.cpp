@@ -5,7 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/GaugeFill.h"
+#include "game/rewards/GaugeFill.h"
 #include "game/block_field/BlockManager.h"
 #include "game/stage/Ceiling.h"
 
@@ -18,14 +18,15 @@ float DepthGaugeValue(float y, float bottom) {
 }
 
 void DepthInfoManager::Update() {
-    if (!BallManager::Instance().BallObject())
+    const BallManager* balls = BallManager::Instance();
+    const auto* field = Scripts::BlockSystem::BlockManager::Instance();
+    const auto* ceiling = Scripts::LevelSystem::Ceiling::Instance();
+    if (!balls || !field || !ceiling || !balls->BallObject())
         return;
-    const float bottom =
-        Scripts::BlockSystem::BlockManager::Instance().MaxDepth() + goalDepthOffset;
+    const float bottom = field->MaxDepth() + goalDepthOffset;
     if (const engine::Camera* camera = engine::Camera::main())
         _ballValue = DepthGaugeValue(camera->transform().Position().y, bottom);
-    _ceilingValue =
-        DepthGaugeValue(Scripts::LevelSystem::Ceiling::Instance().transform().Position().y, bottom);
+    _ceilingValue = DepthGaugeValue(ceiling->transform().Position().y, bottom);
     SetGaugeFill(ballSlider.Get(), _ballValue);
     SetGaugeFill(ceilingSlider.Get(), _ceilingValue);
 }

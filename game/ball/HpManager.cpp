@@ -6,28 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/RewardNeighbours.h"
-#include "game/ball/SaturatingCount.h"
-#include "game/ball/TimeScaleManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/kit/PoolManager.h"
+#include "game/rewards/SaturatingCount.h"
+#include "game/time/TimeScaleManager.h"
 
 namespace Scripts::Player {
 
 using engine::Vec3;
 using VelmoraKit::Common::PoolManager;
 
-void HpManager::InstanceInit() {
-    if (!onGameOver)
-        onGameOver = RewardNeighbours::GameOver;
-    if (!onAreaBreak)
-        onAreaBreak = RewardNeighbours::AreaBreak;
-    if (!onCameraShake)
-        onCameraShake = RewardNeighbours::CameraShake;
-}
-
 void HpManager::Init(int maxHp) {
     _maxHp = _currentHp = maxHp;
-    if (engine::GameObject* ball = BallManager::Instance().BallObject()) {
+    const BallManager* balls = BallManager::Instance();
+    if (engine::GameObject* ball = balls ? balls->BallObject() : nullptr) {
         transform().SetParent(&ball->transform());
         transform().SetLocalPosition(uiOffsetPosition);
     }
@@ -62,6 +55,24 @@ void HpManager::UpdateHpsPosition() {
 }
 
 engine::Task<void> HpManager::DamageAsync(int damage) {
+    std::vector<engine::Ref<engine::Animator>> breaking = BreakHearts(damage);
+    if (auto* camera = CameraSystems::CameraManager::Instance())
+        camera->CameraShake({0.5f, 0, 0});
+    // The hit stop may outlive the display (a scene change mid-stop).
+    engine::Ref<HpManager> self = this;
+    if (auto* time = TimeScaleManager::Instance())
+        time->HitStop(kHitStopSeconds, kHitStopScale, [self] {
+            if (HpManager* hp = self.Get())
+                hp->EndHitStop();
+        });
+    co_await HideAfterLossAsync(std::move(breaking));
+}
+
+engine::Task<void> HpManager::ShowLossAsync(int damage) {
+    co_await HideAfterLossAsync(BreakHearts(damage));
+}
+
+std::vector<engine::Ref<engine::Animator>> HpManager::BreakHearts(int damage) {
     if (damage < 0) {
         engine::Log::Warning("HpManager: damage " + std::to_string(damage) + " counts as 0");
         damage = 0;
@@ -83,15 +94,11 @@ engine::Task<void> HpManager::DamageAsync(int damage) {
             animator->SetTrigger(kBreakTrigger);
         breaking.push_back(heart);
     }
+    return breaking;
+}
 
-    onCameraShake({0.5f, 0, 0});
-    // The hit stop may outlive the display (a scene change mid-stop).
-    engine::Ref<HpManager> self = this;
-    TimeScaleManager::Instance().HitStop(kHitStopSeconds, kHitStopScale, [self] {
-        if (HpManager* hp = self.Get())
-            hp->EndHitStop();
-    });
-
+engine::Task<void> HpManager::HideAfterLossAsync(
+    std::vector<engine::Ref<engine::Animator>> breaking) {
     co_await engine::Delay(kShowSeconds, GetCancellationTokenOnDestroy());
 
     Hide();
@@ -107,9 +114,9 @@ engine::Task<void> HpManager::DamageAsync(int damage) {
 void HpManager::EndHitStop() {
     // Decided when the hit stop ends, on the life points left then.
     if (_currentHp <= 0)
-        onGameOver();
-    else
-        onAreaBreak(kAreaBreakOffset);
+        _onOutOfLife.OnNext();
+    else if (auto* field = BlockSystem::BlockManager::Instance())
+        field->AreaBreak(kAreaBreakOffset);
 }
 
 void HpManager::Hide() {

@@ -3,8 +3,8 @@
 //
 // Each time the ceiling hurts the ball, DamageAsync takes the damage: the lost hearts
 // play their break animation, the camera shakes, the game nearly stops for 1.5 s of
-// real time, and then the level is lost (no life point left) or the blocks around the
-// ball are cleared so that it can get away. The display hides about 2.5 s of game time
+// real time, and then the level is lost (no life point left: OnOutOfLife, which the game
+// flow hears) or the blocks around the ball are cleared so that it can get away. The display hides about 2.5 s of game time
 // later and hands the broken hearts back to the pool.
 //
 // The display is this component's own object: a world-space canvas whose normal scale
@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
 #include "engine/scene/Template.h"
 #include "engine/tasks/Coroutines.h"
 #include "engine/tween/Tween.h"
@@ -45,13 +48,6 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
     float heartScale = 2;
     int hpWidth = 30;
 
-    // What the end of a hit's hit stop sets off, and the shake of a hit. They reach the
-    // game flow, the block field and the camera (RewardNeighbours.h) unless a test puts
-    // others in.
-    std::function<void()> onGameOver;
-    std::function<void(int offset)> onAreaBreak;
-    std::function<void(engine::Vec3 impulse)> onCameraShake;
-
     int MaxHp() const { return _maxHp; }
     int CurrentHp() const { return _currentHp; }
     // The hearts shown, left to right.
@@ -60,22 +56,30 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
     // Level setup, once, after the ball manager: maxHp life points and their hearts,
     // the display hung under the ball.
     void Init(int maxHp);
-    // The ball starts it without awaiting it.
+    // The ball starts it without awaiting it. The scene holds the camera manager, the
+    // time scale and the field it calls.
     engine::Task<void> DamageAsync(int damage);
+    // The hearts' side of a loss alone (break, wait, hide), without its consequences for
+    // the level: for previews of the display.
+    engine::Task<void> ShowLossAsync(int damage);
+    // A hit's hit stop ended with no life point left.
+    engine::Observable<engine::Unit> OnOutOfLife() const { return _onOutOfLife.AsObservable(); }
     // Shrinks the display away, then deactivates it.
     void Hide();
 
-  protected:
-    void InstanceInit() override;
-
   private:
     void UpdateHpsPosition();
+    // Steps 1 to 4 of a loss: the display shown, the life points taken, the lost hearts
+    // breaking; returns them.
+    std::vector<engine::Ref<engine::Animator>> BreakHearts(int damage);
+    engine::Task<void> HideAfterLossAsync(std::vector<engine::Ref<engine::Animator>> breaking);
     void EndHitStop();
 
     int _maxHp = 0;
     int _currentHp = 0;
     std::vector<engine::Ref<engine::Animator>> _hps;
     engine::Tween _doScale;
+    engine::Subject<engine::Unit> _onOutOfLife;
 };
 
 }  // namespace Scripts::Player

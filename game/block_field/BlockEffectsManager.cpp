@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The field's re-link pass: links, the shared hit-point display of each body, the quarter
-// pieces, and the hint request that follows every link update.
+// pieces, and the news of every link update (the hints follow it).
 
 #include <algorithm>
 #include <climits>
 
 #include "game/block_field/BlockManager.h"
-#include "game/block_field/FieldNeighbours.h"
 
 namespace Scripts::BlockSystem {
 
@@ -16,7 +15,7 @@ void BlockManager::UpdateLinkAll(bool isPlayEffects, float duration) {
     RefreshHpViews();
     for (const SpawnedBlockMap::Entry& entry : _spawnedBlocks)
         entry.block->UpdateBlockEdgeModels(isPlayEffects, duration);
-    FieldNeighbours::RequestHint();
+    _events.PublishLinksUpdated();
 }
 
 namespace {

@@ -1,21 +1,21 @@
 #include "game/block_field/BlockManager.h"
 
-#include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Math.h"
 #include "engine/time/Time.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BossBlock.h"
-#include "game/block_field/FieldNeighbours.h"
-#include "game/block_field/PuzzleBlockSwiper.h"
-#include "game/game_flow/SceneDirectlyManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "game/stage/BiomeUtility.h"
-#include "game/stage/CeilingNeighbours.h"
+#include "game/stage/Ceiling.h"
+#include "game/stage/LevelParameters.h"
 
 namespace Scripts::BlockSystem {
 
@@ -31,41 +31,24 @@ void BlockManager::Awake() {
     _body.reserve(64);
 }
 
-void BlockManager::Init(const engine::MaterialPtr& /*blockMaterial*/, int width, int layerRange,
-                        int goalLayer, int maxSelectedBlocks, int firstBlockHardness,
-                        int blockBaseHardness, bool /*useGravity*/) {
-    _layerRange = layerRange;
-    _goalLayer = goalLayer;
-    _maxSelectableBlocks = maxSelectedBlocks;
-    const ColumnRange columns = ColumnRange::FromWidth(width);
-    _rangeL = columns.rangeL;
-    _rangeR = columns.rangeR;
+void BlockManager::Init(const LevelSystem::LevelParameters& level) {
+    _layerRange = level.floors.layerRange;
+    _goalLayer = level.floors.goalLayer;
+    _maxSelectableBlocks = level.maxSelectableBlocks;
+    _rangeL = level.columns.rangeL;
+    _rangeR = level.columns.rangeR;
     _prevCenter = {-999, 999};
-    _blockService = std::make_unique<BlockService>(firstBlockHardness, blockBaseHardness);
-    const std::size_t windowCells =
-        static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(2 * rangeY + 1);
+    _blockService =
+        std::make_unique<BlockService>(level.firstBlockHardness, level.blockBaseHardness);
+    const std::size_t windowCells = static_cast<std::size_t>(std::max(level.width, 1)) *
+                                    static_cast<std::size_t>(2 * rangeY + 1);
     _spawnedBlocks.Reserve(windowCells * 2);
     _sorted.reserve(windowCells * 2);
     _falling.reserve(windowCells * 2);
-    if (Block::PuzzleBlockSwiper* swiper = blockSwiper.Get()) {
-        swiper->OnSelect()
-            .Subscribe([this](PuzzleBlock* block) { OnSelectBlock(block); })
+    if (auto* ceiling = LevelSystem::Ceiling::Instance())
+        ceiling->OnCrushRow()
+            .Subscribe([this](int y) { LineBreak(y, false, false, false); })
             .AddTo(*this);
-        swiper->OnDrag()
-            .Subscribe([this](const Block::DragReport& report) {
-                OnDragBlock(report.block, report.position);
-            })
-            .AddTo(*this);
-        swiper->OnRelease()
-            .Subscribe([this](PuzzleBlock* block) { OnReleaseBlock(block); })
-            .AddTo(*this);
-    }
-    // The ceiling crushes rows through the field while this field lives.
-    LevelSystem::CeilingNeighbours::SetLineBreakHandler(
-        [field = engine::Ref<BlockManager>(this)](int y) {
-            if (BlockManager* alive = field.Get())
-                alive->LineBreak(y, false, false, false);
-        });
     IsActive = true;
 }
 
@@ -77,18 +60,18 @@ const BlockManager::BlockTemplate& BlockManager::BaseBlockTemplate() const {
 
 PuzzleBlock& BlockManager::GetBlock(int x, int y) const {
     PuzzleBlock* block = _spawnedBlocks.Find({x, y});
-    if (!block) {
-        std::fprintf(stderr, "BlockManager::GetBlock: no block is spawned at (%d, %d)\n", x, y);
-        assert(block && "GetBlock asked for a cell that is not spawned");
-        std::abort();
-    }
+    DEEPDROP_ASSERT(block != nullptr, "BlockManager::GetBlock: no block is spawned at (" +
+                                          std::to_string(x) + ", " + std::to_string(y) + ")");
+    if (!block)
+        std::abort();  // a reference to nothing cannot be handed out, even in release
     return *block;
 }
 
 GridPos BlockManager::CenterPoint() const {
     const engine::GameObject* center = centerObject.Get();
     const engine::Vec3 position = center ? center->transform().Position() : engine::Vec3{};
-    const float shifted = position.x - FieldNeighbours::CameraCenterPositionX();
+    const auto* camera = CameraSystems::CameraManager::Instance();
+    const float shifted = position.x - (camera ? camera->CenterPositionX() : 0.0f);
     return {engine::RoundToInt(shifted), engine::RoundToInt(position.y)};
 }
 
@@ -129,8 +112,8 @@ void BlockManager::UpdateBlocks() {
 
 void BlockManager::FillWindow(GridPos c) {
     const FloorLayout floors = Floors();
-    const int meshVariants =
-        static_cast<int>(Mesh::BlockMeshManager::Instance().BlockMeshes().size());
+    const auto* meshes = Mesh::BlockMeshManager::Instance();
+    const int meshVariants = meshes ? static_cast<int>(meshes->BlockMeshes().size()) : 0;
     for (int x = c.x - _rangeL; x <= c.x + _rangeR; ++x)
         for (int y = c.y - rangeY; y <= c.y + rangeY; ++y) {
             const GridPos pos{x, y};
@@ -168,14 +151,15 @@ void BlockManager::ReleaseOutside(GridPos c) {
     const int maxX = c.x + _rangeR;
     const int minY = c.y - rangeY;
     const int maxY = c.y + rangeY;
-    SceneDirectlyManager& holders = SceneDirectlyManager::Instance();
+    SceneDirectlyManager* holders = SceneDirectlyManager::Instance();
     _spawnedBlocks.RemoveIf([&](const SpawnedBlockMap::Entry& entry) {
         const GridPos p = entry.pos;
         if (p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY)
             return false;
         if (PuzzleBlock* block = entry.block; block && block->IsAlive()) {
             block->ToDisable();
-            holders.ResetsParent(block->transform());
+            if (holders)
+                holders->ResetsParent(block->transform());
             if (auto* boss = dynamic_cast<BossBlock*>(block))
                 VelmoraKit::Common::PoolManager::RePool<BossBlock>(boss);
             else
@@ -197,14 +181,14 @@ void BlockManager::UpdateBallStateFromArea() {
     _latestDepth = static_cast<float>(y);
     const FloorLayout floors = Floors();
     const RowPlace place = floors.Locate(y);
-    FieldNeighbours::SetCeilingSpeedFromLayer(place.floor);
+    if (auto* ceiling = LevelSystem::Ceiling::Instance())
+        ceiling->SetSpeedFromLayer(place.floor);
     const int height = floors.FloorHeight();
-    if (_layerRange < place.heightInLayer && place.heightInLayer <= height - 3) {
-        FieldNeighbours::SetBallCameraMode(Player::CameraUpdateMode::Always);
-        FieldNeighbours::SetCameraFollow(true);
-    } else {
-        FieldNeighbours::SetBallCameraMode(Player::CameraUpdateMode::Collision);
-    }
+    const bool inOpenBand = _layerRange < place.heightInLayer && place.heightInLayer <= height - 3;
+    _events.Publish(BallFloor{place.floor, inOpenBand});
+    if (inOpenBand)
+        if (auto* camera = CameraSystems::CameraManager::Instance())
+            camera->SetActive(true);
 }
 
 void BlockManager::SetBallActive(bool active) {

@@ -2,8 +2,10 @@
 // The block field of a level: the map from cell to block, the spawning window around the
 // centre object, and the per-frame driver (window refresh, re-link after a break, a
 // gravity step every FallDuration seconds while no block is held, the ball's floor state).
-// Also the answers to the touch swiper's reports: pick up, walk the held block through
-// the grid by trading places, release.
+// Also the answers to the touch swiper's calls: pick up, walk the held block through the
+// grid by trading places, release. What happens on the field goes up through Events()
+// (FieldEvents.h); below it, the field calls the camera, the ceiling, the time scale and
+// the sound itself.
 //
 // Cells are GridPos; a block of (x, y) stands at world (x, y, 0). Columns run from
 // -RangeL to RangeR; rows are negative below the surface. The window spans those columns
@@ -13,7 +15,9 @@
 // Once warm (pools filled, map grown to the window) refreshes, link passes, gravity steps
 // and drag steps allocate nothing: the passes share scratch lists kept here.
 //
-// A per-scene manager; Init is called once by the level setup.
+// A per-scene manager; Init is called once by the level setup. A scene with a field holds
+// the managers it calls: the camera manager, the ceiling, the time scale, the sound, the
+// pools, the block meshes and effects.
 
 #include <cstdint>
 #include <memory>
@@ -22,17 +26,17 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Template.h"
-#include "game/block_field/BlockService.h"
 #include "game/block_field/FieldBall.h"
-#include "game/block_field/FloorLayout.h"
+#include "game/block_field/FieldEvents.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/block_field/SpawnedBlockMap.h"
+#include "game/blocks/BlockService.h"
 #include "game/kit/MonoSingleton.h"
+#include "game/stage/FloorLayout.h"
 
-namespace Scripts::Block {
-class PuzzleBlockSwiper;
+namespace Scripts::LevelSystem {
+struct LevelParameters;
 }
 
 namespace Scripts::BlockSystem {
@@ -56,18 +60,19 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     std::optional<BossTemplate> bossBlockTemplate;  // never used: the field makes goals only
     std::optional<BossTemplate> goalBlockTemplate;
     engine::Ref<engine::GameObject> centerObject;
-    engine::Ref<Block::PuzzleBlockSwiper> blockSwiper;
     engine::Ref<FieldBall> ball;  // the level's ball, when there is one
     int rangeY = 7;
     int emptyRangeUp = 0;
     int emptyRangeDown = 0;
 
     // --- setup ---
-    // `blockMaterial` and `useGravity` have no effect here: a block's gravity comes from
-    // its record.
-    void Init(const engine::MaterialPtr& blockMaterial, int width, int layerRange, int goalLayer,
-              int maxSelectedBlocks, int firstBlockHardness, int blockBaseHardness,
-              bool useGravity);
+    // The level's columns, floors, block types and hardness; subscribes the ceiling's
+    // crushed rows. A block's gravity comes from its record, not from the level.
+    void Init(const LevelSystem::LevelParameters& level);
+
+    // What happens here, for the systems above the field.
+    const FieldEvents& Events() const { return _events; }
+    FieldEvents& Events() { return _events; }
 
     // --- the grid ---
     // The cell must be spawned: asking for another is a caller's error (stops debug builds).
@@ -131,13 +136,17 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     bool BlockCanSwipe(GridPos p) const;
     bool BlockCanSwitch(GridPos p) const;
     MoveFlags GetMoveFlags(GridPos center, GridPos nextPos) const;
-    // One step of a drag: trades the two cells when allowed, otherwise ends the drag.
-    void SwipeBlock(GridPos fromPos, GridPos toPos);
+    // One step of a drag: trades the two cells when allowed, otherwise lets the held
+    // block go. False when the step was refused.
+    bool SwipeBlock(GridPos fromPos, GridPos toPos);
     // Trades two blocks' cells at once; their models glide for `duration`.
     void SwitchBlocks(GridPos fromPos, GridPos toPos, float duration, bool isPlaySound);
-    // The swiper's reports.
-    void OnSelectBlock(PuzzleBlock* block);
-    void OnDragBlock(PuzzleBlock* block, engine::Vec3 position);
+    // The swiper's calls. A tap block takes a hit from the ball's power; a block that
+    // cannot be moved is let go at once. True while the block is held.
+    bool OnSelectBlock(PuzzleBlock* block);
+    // Walks the held block toward the cell under `position`; a blocked step lets it go.
+    // True while the block is still held.
+    bool OnDragBlock(PuzzleBlock* block, engine::Vec3 position);
     void OnReleaseBlock(PuzzleBlock* block);
     // The cell a drag position points at: column rounded half away from zero, row
     // truncated from y - 0.5.
@@ -161,6 +170,7 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
             IsAnyBlockBreak = true;
     }
 
+    FieldEvents _events;
     SpawnedBlockMap _spawnedBlocks;
     std::unique_ptr<BlockService> _blockService;
     GridPos _center{0, 0};

@@ -4,7 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "game/block_field/BlockParts.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/block_field/PuzzleBlock.h"
 
 namespace Scripts::Mesh {

@@ -6,8 +6,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/block_field/BlockManager.h"
-#include "game/block_field/FieldNeighbours.h"
-#include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/stage/Ceiling.h"
 
 namespace Scripts::BlockSystem {
 
@@ -45,16 +44,28 @@ BlockManager::MoveFlags BlockManager::GetMoveFlags(GridPos center, GridPos nextP
     return flags;
 }
 
-void BlockManager::SwipeBlock(GridPos fromPos, GridPos toPos) {
-    const PuzzleBlock* from = _spawnedBlocks.Find(fromPos);
+namespace {
+
+void SetCeilingActive(bool active) {
+    if (auto* ceiling = LevelSystem::Ceiling::Instance())
+        ceiling->SetIsActive(active);
+}
+
+}  // namespace
+
+bool BlockManager::SwipeBlock(GridPos fromPos, GridPos toPos) {
+    PuzzleBlock* from = _spawnedBlocks.Find(fromPos);
     const PuzzleBlock* to = _spawnedBlocks.Find(toPos);
     const MoveFlags flags = GetMoveFlags(fromPos, toPos);
     if (from == to)
-        return;
-    if (flags.canThisMove)
+        return true;
+    if (flags.canThisMove) {
         SwitchBlocks(fromPos, toPos, kSwipeDuration, true);
-    else if (Block::PuzzleBlockSwiper* swiper = blockSwiper.Get())
-        swiper->EndDrag();
+        return true;
+    }
+    if (_isDrag)
+        OnReleaseBlock(from);
+    return false;
 }
 
 void BlockManager::SwitchBlocks(GridPos fromPos, GridPos toPos, float duration, bool isPlaySound) {
@@ -68,10 +79,11 @@ void BlockManager::SwitchBlocks(GridPos fromPos, GridPos toPos, float duration, 
     a->ResetPivotPosition(duration);
     b->ResetPivotPosition(duration);
     if (isPlaySound) {
-        auto& audio = Services::AudioManager::Instance();
-        audio.PlayRandomConstPitch(switchBlockClip, kSoundLimitTime, switchBlockVolume,
-                                   Services::HapticType::None);
-        audio.SingleHaptic(kSwitchHapticPower);
+        if (auto* audio = Services::AudioManager::Instance()) {
+            audio->PlayRandomConstPitch(switchBlockClip, kSoundLimitTime, switchBlockVolume,
+                                        Services::HapticType::None);
+            audio->SingleHaptic(kSwitchHapticPower);
+        }
     }
 }
 
@@ -80,31 +92,32 @@ GridPos BlockManager::DragTargetCell(engine::Vec3 position) {
     return {static_cast<int>(std::trunc(column)), static_cast<int>(std::trunc(position.y - 0.5f))};
 }
 
-void BlockManager::OnSelectBlock(PuzzleBlock* block) {
+bool BlockManager::OnSelectBlock(PuzzleBlock* block) {
     if (!block || !block->IsAlive())
-        return;
+        return false;
     if (block->CanTakeDamageFromTap())
-        TakeDamage(*block, FieldNeighbours::BallRank(), block->CenterPosition(), {0, 1, 0}, true);
+        TakeDamage(*block, ball ? ball->StrikePower() : 1, block->CenterPosition(), {0, 1, 0},
+                   true);
     if (!block->CanSwipeMove()) {
-        if (Block::PuzzleBlockSwiper* swiper = blockSwiper.Get())
-            swiper->EndDrag();
-        return;
+        OnReleaseBlock(block);
+        return false;
     }
     SetBallActive(false);
-    FieldNeighbours::SetCeilingActive(false);
+    SetCeilingActive(false);
     _isDrag = true;
     block->SetPickup(true);
     UpdateLinkAll(true, 0);
+    return true;
 }
 
-void BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
+bool BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
     if (!block || !block->IsAlive())
-        return;
+        return false;
     const SpawnedBlockMap::Entry* stored = _spawnedBlocks.FindValue(block);
     GridPos from = stored ? stored->pos : GridPos{0, 0};
     const GridPos target = DragTargetCell(position);
     if (from == target)
-        return;
+        return _isDrag;
     for (;;) {
         const GridPos d{target.x - from.x, target.y - from.y};
         GridPos step{0, 0};
@@ -113,20 +126,20 @@ void BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
         else
             step.y = d.y >= 1 ? 1 : -1;
         const GridPos to{from.x + step.x, from.y + step.y};
-        SwipeBlock(from, to);
-        // A blocked step ends the drag; the rest of this report's walk is dropped so
+        // A blocked step lets the block go; the rest of this report's walk is dropped so
         // that no later step can trade two blocks the player is not holding.
-        if (to == target || !_isDrag)
+        if (!SwipeBlock(from, to) || to == target)
             break;
         from = to;
     }
     UpdateLinkAll(true, 0);
+    return _isDrag;
 }
 
 void BlockManager::OnReleaseBlock(PuzzleBlock* block) {
     _isDrag = false;
     SetBallActive(true);
-    FieldNeighbours::SetCeilingActive(true);
+    SetCeilingActive(true);
     if (block && block->IsAlive())
         block->SetPickup(false);
     UpdateLinkAll(true, 0);

@@ -1,12 +1,9 @@
 #include "game/block_field/BossBlock.h"
 
-#include "engine/scene/World.h"
-#include "game/ball/CoinManager.h"
-#include "game/ball/StarManager.h"
-#include "game/ball/TimeScaleManager.h"
-#include "game/block_field/FieldNeighbours.h"
-#include "game/game_flow/SceneDirectlyManager.h"
-#include "game/game_flow/SceneProgressManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/kit/SceneDirectlyManager.h"
+#include "game/time/TimeScaleManager.h"
 
 namespace Scripts::BlockSystem {
 
@@ -25,7 +22,8 @@ void Hide(engine::GameObject* object) {
 }  // namespace
 
 void BossBlock::BossInit(int rangeL, int rangeR) {
-    const float cx = FieldNeighbours::CameraCenterPositionX();
+    const auto* camera = CameraSystems::CameraManager::Instance();
+    const float cx = camera ? camera->CenterPositionX() : 0.0f;
     for (const auto& effect : effectObjects)
         if (engine::GameObject* object = effect.Get()) {
             object->transform().SetParent(nullptr, true);
@@ -43,7 +41,8 @@ void BossBlock::BossInit(int rangeL, int rangeR) {
     Hide(tutorialObject.Get());
     Hide(correctObject.Get());
     if (engine::GameObject* flag = goalFlag.Get()) {
-        SceneDirectlyManager::Instance().SetParent("GoalFlag", flag->transform());
+        if (SceneDirectlyManager* holders = SceneDirectlyManager::Instance())
+            holders->SetParent("GoalFlag", flag->transform());
         flag->transform().SetLocalScale({w, 1, 0.1f});
     }
     SubscribeOnChangeBreak([this](bool isBreak) { OnGoalBreakChanged(isBreak); });
@@ -52,16 +51,12 @@ void BossBlock::BossInit(int rangeL, int rangeR) {
 void BossBlock::OnGoalBreakChanged(bool isBreak) {
     if (!isBreak)
         return;
-    const engine::Vec3 position = CenterPosition();
-    Player::CoinManager::Instance().PlayCoinEffect(position, kGoalCoins);
+    if (BlockManager* field = BlockManager::Instance())
+        field->Events().Publish(GoalBroken{CenterPosition(), kGoalCoins, thisIsGoal});
     if (!thisIsGoal)
         return;
-    Player::StarManager::Instance().EmitStar(position);
-    // Only a level that is being run has a flow to tell; a bare field has none to make.
-    if (auto* progress =
-            engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>(true))
-        progress->GoalBreak();
-    Player::TimeScaleManager::Instance().HitStop(kGoalHitStop, kGoalHitStopScale);
+    if (auto* time = Player::TimeScaleManager::Instance())
+        time->HitStop(kGoalHitStop, kGoalHitStopScale);
 }
 
 }  // namespace Scripts::BlockSystem

@@ -1,9 +1,10 @@
 #pragma once
 // The goal block: a block as wide as the field in the band below the last floor, with one
-// hit point, that never falls, moves or spreads damage. Breaking it gives 10 coins and,
-// when it is the goal (thisIsGoal), releases the level's star, tells the level flow the
-// goal broke and holds a one-second hit stop. Made by BlockManager::CreateBoss; keeps the
-// template's own model (no atlas meshes).
+// hit point, that never falls, moves or spreads damage. Breaking it tells the field's
+// GoalBroken event (10 coins; when it is the goal, thisIsGoal, the rewards release the
+// level's star and the level flow completes the level) and, for the goal, holds a
+// one-second hit stop. Made by BlockManager::CreateBoss; keeps the template's own model
+// (no atlas meshes).
 
 #include <vector>
 

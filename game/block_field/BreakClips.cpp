@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 
 namespace Scripts::BlockSystem::BreakClips {
 

@@ -14,12 +14,12 @@ void InputManager::SetEventTrigger(engine::PointerEventReceiver& surface) {
 
 bool InputManager::IsActive() const {
     const engine::PointerEventReceiver* surface = _eventTrigger.Get();
-    return !surface || surface->Enabled();
+    return !surface || surface->gameObject().ActiveInHierarchy();
 }
 
 void InputManager::SetIsActive(bool active) {
     if (engine::PointerEventReceiver* surface = _eventTrigger.Get())
-        surface->SetEnabled(active);
+        surface->gameObject().SetActive(active);
 }
 
 void InputManager::Init() {

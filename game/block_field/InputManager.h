@@ -1,6 +1,8 @@
 #pragma once
 // Turns the full-screen touch surface into three data-less events: touch began, touch
-// held (every frame while down), touch ended. A loop (a task on the manager's lifetime)
+// held (every frame while down), touch ended. It is the fan-out for what only needs to
+// know that the finger is down (the level's start, collecting coins and the star); the
+// block swiper takes the surface's own pointer events, with their positions. A loop (a task on the manager's lifetime)
 // watches two flags that the surface sets: a touch produces began and the first held in
 // the same frame, one held per frame after, and ended in the first frame after the
 // pointer-up, or as soon as the surface is disabled or the application is paused (a
@@ -22,9 +24,10 @@ class InputManager : public VelmoraKit::Common::MonoSingleton<InputManager> {
     // --- scene settings ---
     engine::Ref<engine::Canvas> canvas;  // optional
 
-    // The touch surface: its down calls TouchEnter, its up TouchExit; its enabled state is
-    // IsActive. Without a surface the manager counts as active and only direct calls of
-    // TouchEnter / TouchExit drive it.
+    // The touch surface: its down calls TouchEnter, its up TouchExit; whether its object is
+    // active is IsActive (switching input off switches the whole surface off, so a drag on
+    // it ends too). Without a surface the manager counts as active and only direct calls
+    // of TouchEnter / TouchExit drive it.
     void SetEventTrigger(engine::PointerEventReceiver& surface);
     engine::PointerEventReceiver* EventTrigger() const { return _eventTrigger.Get(); }
 

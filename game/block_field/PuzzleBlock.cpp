@@ -11,7 +11,7 @@
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BreakClips.h"
-#include "game/game_flow/SceneDirectlyManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 
 namespace Scripts::BlockSystem {
 
@@ -64,10 +64,11 @@ void PuzzleBlock::Init(std::shared_ptr<BlockData> data, engine::Vec3 pos,
         model->transform().SetPosition(pos);
     if (engine::GameObject* model = blockModel.Get())
         model->transform().SetPosition(pos);
-    SceneDirectlyManager& holders = SceneDirectlyManager::Instance();
-    holders.SetParent("Blocks", transform());
-    if (engine::GameObject* model = pivot.Get())
-        holders.SetParent("BlockModels", model->transform());
+    if (SceneDirectlyManager* holders = SceneDirectlyManager::Instance()) {
+        holders->SetParent("Blocks", transform());
+        if (engine::GameObject* model = pivot.Get())
+            holders->SetParent("BlockModels", model->transform());
+    }
     SetPickup(false);
     SetHpTextActive(false);
     SetShown(flashObject.Get(), false);
@@ -199,17 +200,20 @@ void PuzzleBlock::PlayLinkEffects(const std::array<bool, 8>& sides) {
         engine::Vec3{-1, 0, 0}, engine::Vec3{1, 0, 0}, engine::Vec3{0, 1, 0},
         engine::Vec3{0, -1, 0}};
     const engine::Vec3 p = CenterPosition();
+    BlockEffectsManager* effects = BlockEffectsManager::Instance();
     bool played = false;
     for (std::size_t side = 0; side < 4; ++side) {
         if (sides[2 * side] || !sides[2 * side + 1])
             continue;
         const engine::Vec3 d = kDirections[side];
-        BlockEffectsManager::Instance().PlayLinkEffect(d, p + d * 0.5f);
+        if (effects)
+            effects->PlayLinkEffect(d, p + d * 0.5f);
         played = true;
     }
     if (played)
-        Services::AudioManager::Instance().PlayRandomConstPitch(linkClip, 0.025f, linkClipVolume,
-                                                                Services::HapticType::None);
+        if (auto* audio = Services::AudioManager::Instance())
+            audio->PlayRandomConstPitch(linkClip, 0.025f, linkClipVolume,
+                                        Services::HapticType::None);
 }
 
 void PuzzleBlock::UpdateHpText() {
@@ -261,9 +265,11 @@ void PuzzleBlock::SetBlockMaterial(const engine::MaterialPtr& material) {
 
 void PuzzleBlock::SetMeshUV(int biome) {
     // Walks the pieces in AllBlockMeshes order without making a list each spawn.
-    const Mesh::BlockMeshManager& meshes = Mesh::BlockMeshManager::Instance();
+    const Mesh::BlockMeshManager* meshes = Mesh::BlockMeshManager::Instance();
+    if (!meshes)
+        return;
     std::size_t index = 0;
-    const auto& lists = meshes.BlockMeshes();
+    const auto& lists = meshes->BlockMeshes();
     if (biome < 0 || static_cast<std::size_t>(biome) >= lists.size())
         return;
     const Mesh::BlockMeshManager::MeshList& copies = lists[static_cast<std::size_t>(biome)];

@@ -29,7 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/HapticType.h"
-#include "game/block_field/BlockData.h"
+#include "game/blocks/BlockData.h"
 
 namespace Scripts::BlockSystem {
 

@@ -1,23 +1,20 @@
 // A block's hits and breaks: damage shared by a linked body, the hit's look and sound,
-// and what a break gives.
+// and what a break gives (told to the field's events; the rewards make it).
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
-#include "game/ball/CoinManager.h"
-#include "game/ball/GemManager.h"
-#include "game/ball/TimeScaleManager.h"
-#include "game/ball/WorldTextManager.h"
 #include "game/block_field/BlockEffectsManager.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
-#include "game/block_field/SaturatingMath.h"
+#include "game/blocks/BlockSettings.h"
+#include "game/kit/SaturatingMath.h"
 #include "game/stage/BiomeUtility.h"
+#include "game/time/TimeScaleManager.h"
 
 namespace Scripts::BlockSystem {
 
@@ -29,9 +26,17 @@ constexpr float kHitStopScale = 0.1f;
 constexpr int kBreakParticles = 18;
 constexpr int kHitParticles = 3;
 constexpr float kSoundLimitTime = 0.025f;
-constexpr float kDamageTextSize = 3;
 constexpr float kPunchSeconds = 0.05f;
 constexpr int kPunchVibrations = 5;
+
+void PlayBreakParticles(int biome, engine::Vec3 position, int count, bool isSmall) {
+    if (BlockEffectsManager* effects = BlockEffectsManager::Instance())
+        effects->PlayBreakEffect(biome, position, count, isSmall);
+}
+
+GridPos CellOf(engine::Vec3 position) {
+    return {engine::RoundToInt(position.x), engine::RoundToInt(position.y)};
+}
 
 bool Reached(const std::vector<PuzzleBlock*>& processed, const PuzzleBlock* block) {
     return std::find(processed.begin(), processed.end(), block) != processed.end();
@@ -76,8 +81,8 @@ void PuzzleBlock::TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal
         });
     }
     if (Hp() <= 0) {
-        Player::TimeScaleManager::Instance().HitStop(
-            Biome() > 1 ? kBreakHitStop : kLineBreakHitStop, kHitStopScale);
+        if (auto* time = Player::TimeScaleManager::Instance())
+            time->HitStop(Biome() > 1 ? kBreakHitStop : kLineBreakHitStop, kHitStopScale);
         BlockBreak(true, true, true);
         return;
     }
@@ -92,16 +97,19 @@ void PuzzleBlock::BlockBreak(bool useLink, bool canGetExp, bool canGetCoin) {
     SetHp(0);
     SetBreakState(true);
     const engine::Vec3 position = CenterPosition();
-    BlockEffectsManager::Instance().PlayBreakEffect(Biome(), position, kBreakParticles, false);
-    if (canGetExp) {
-        if (IsDropGem())
-            Player::GemManager::Instance().PlayEffect(position, GemsOfLevel(_myData->Level()));
-        Services::AudioManager::Instance().Play(_breakClip, kSoundLimitTime, breakClipVolume, 1,
-                                                Services::HapticType::SoftImpact);
-    }
-    if (canGetCoin && Biome() == 7)
-        Player::CoinManager::Instance().PlayCoinEffect(position,
-                                                       LevelSystem::BiomeUtility::BonusGoldCount());
+    PlayBreakParticles(Biome(), position, kBreakParticles, false);
+    const bool dropsGems = canGetExp && IsDropGem();
+    const bool dropsCoins = canGetCoin && Biome() == 7;
+    if (dropsGems || dropsCoins)
+        if (BlockManager* field = BlockManager::Instance())
+            field->Events().Publish(BlockBroken{
+                Biome(), CellOf(position), position,
+                dropsGems ? GemsOfLevel(_myData->Level()) : 0,
+                dropsCoins ? LevelSystem::BiomeUtility::BonusGoldCount() : 0});
+    if (canGetExp)
+        if (auto* audio = Services::AudioManager::Instance())
+            audio->Play(_breakClip, kSoundLimitTime, breakClipVolume, 1,
+                        Services::HapticType::SoftImpact);
     if (useLink)
         LinkAction([&](PuzzleBlock* link) {
             if (link->IsDamageLink() && !link->IsBreak())
@@ -110,12 +118,9 @@ void PuzzleBlock::BlockBreak(bool useLink, bool canGetExp, bool canGetCoin) {
 }
 
 void PuzzleBlock::PlayDamageEffect(engine::Vec3 normal, int damage, engine::Vec3 point) {
-    BlockEffectsManager::Instance().PlayBreakEffect(Biome(), CenterPosition(), kHitParticles, true);
-    const engine::Vec3 velocity{engine::Random::Range(-1.0f, 1.0f),
-                                engine::Random::Range(3.0f, 5.0f), 0};
-    Player::WorldTextManager::Instance().ShowMessage(
-        Player::WorldTextType::Damage, std::to_string(damage), kDamageTextSize,
-        point + engine::Vec3{0, 0, -1}, {velocity, 0.5f}, {0.2f, 0.25f, engine::Ease::Linear});
+    PlayBreakParticles(Biome(), CenterPosition(), kHitParticles, true);
+    if (BlockManager* field = BlockManager::Instance())
+        field->Events().Publish(BlockHit{Biome(), point, damage});
     engine::GameObject* model = blockModel.Get();
     if (!model)
         return;
@@ -142,8 +147,8 @@ void PuzzleBlock::PlayHpSe() {
     const float t =
         engine::Clamp01(static_cast<float>(Hp()) / static_cast<float>(std::max(MaxHp(), 1)));
     const float pitch = maxHitPitch + (minHitPitch - maxHitPitch) * t;
-    Services::AudioManager::Instance().Play(hitClip, kSoundLimitTime, hitClipVolume, pitch,
-                                            hitHaptic);
+    if (auto* audio = Services::AudioManager::Instance())
+        audio->Play(hitClip, kSoundLimitTime, hitClipVolume, pitch, hitHaptic);
 }
 
 void PuzzleBlock::CompleteModelTween() {

@@ -1,41 +1,59 @@
 #include "game/block_field/PuzzleBlockSwiper.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/input/Pointer.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/block_field/BlockLayer.h"
-#include "game/block_field/FieldNeighbours.h"
-#include "game/block_field/InputManager.h"
+#include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
+#include "game/camera/CameraManager.h"
 
 namespace Scripts::Block {
 
 namespace {
 
-std::optional<engine::Ray> PointerRay() {
+std::optional<engine::Ray> RayAt(engine::Vec2 screenPosition) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera)
         return std::nullopt;
-    return camera->ScreenPointToRay(engine::Pointer::Position());
+    return camera->ScreenPointToRay(screenPosition);
+}
+
+void SetCameraFollow(bool active) {
+    if (auto* camera = CameraSystems::CameraManager::Instance())
+        camera->SetActive(active);
 }
 
 }  // namespace
 
 void PuzzleBlockSwiper::Awake() {
     _blockLayerMask = engine::LayerMask::MaskOf(BlockSystem::EnsureBlockLayer());
-    InputManager& input = InputManager::Instance();
-    input.OnTouchEnter().Subscribe([this](const engine::Unit&) { TryStartDrag(); }).AddTo(*this);
-    input.OnTouchStay().Subscribe([this](const engine::Unit&) { UpdateDrag(); }).AddTo(*this);
-    input.OnTouchExit().Subscribe([this](const engine::Unit&) { EndDrag(); }).AddTo(*this);
+}
+
+void PuzzleBlockSwiper::SetSurface(engine::PointerEventReceiver& surface) {
+    surface.OnPointerDownAsObservable()
+        .Subscribe([this](const engine::PointerEventData& e) { TryStartDrag(e.position); })
+        .AddTo(*this);
+    surface.OnDragAsObservable()
+        .Subscribe([this](const engine::PointerEventData& e) { UpdateDrag(e.position); })
+        .AddTo(*this);
+    surface.OnPointerUpAsObservable()
+        .Subscribe([this](const engine::PointerEventData&) { EndDrag(); })
+        .AddTo(*this);
+}
+
+void PuzzleBlockSwiper::OnApplicationPause(bool paused) {
+    if (paused)
+        EndDrag();
 }
 
 PuzzleBlock* PuzzleBlockSwiper::CurrentBlock() const {
     return static_cast<PuzzleBlock*>(_currentBlock.Get());
 }
 
-void PuzzleBlockSwiper::TryStartDrag() {
-    const std::optional<engine::Ray> ray = PointerRay();
+void PuzzleBlockSwiper::TryStartDrag(engine::Vec2 screenPosition) {
+    EndDrag();
+    const std::optional<engine::Ray> ray = RayAt(screenPosition);
     if (!ray)
         return;
     const std::optional<engine::RaycastHit> hit =
@@ -43,37 +61,46 @@ void PuzzleBlockSwiper::TryStartDrag() {
     if (!hit || !hit->gameObject)
         return;
     PuzzleBlock* block = hit->gameObject->GetComponentInParent<PuzzleBlock>();
-    if (!block)
+    auto* field = BlockSystem::BlockManager::Instance();
+    if (!block || !field)
         return;
     _currentBlock = block;
     _isDragging = true;
-    _onSelect.OnNext(block);
     _dragPlane = engine::Plane({0, 0, -1}, hit->point);
     _dragOffset = block->CenterPosition() - hit->point;
-    BlockSystem::FieldNeighbours::SetCameraFollow(false);
+    SetCameraFollow(false);
+    if (!field->OnSelectBlock(block))
+        Drop();
 }
 
-void PuzzleBlockSwiper::UpdateDrag() {
-    if (PuzzleBlock* block = CurrentBlock()) {
-        if (const std::optional<engine::Ray> ray = PointerRay()) {
-            const std::optional<float> distance = _dragPlane.Raycast(*ray);
-            if (distance && *distance > 0) {
-                _onDrag.OnNext({block, ray->GetPoint(*distance) + _dragOffset});
-                return;
-            }
-        }
+void PuzzleBlockSwiper::UpdateDrag(engine::Vec2 screenPosition) {
+    PuzzleBlock* block = CurrentBlock();
+    if (!_isDragging)
+        return;
+    const std::optional<engine::Ray> ray = RayAt(screenPosition);
+    const std::optional<float> distance = ray ? _dragPlane.Raycast(*ray) : std::nullopt;
+    auto* field = BlockSystem::BlockManager::Instance();
+    if (!block || !field || !distance || *distance <= 0) {
+        EndDrag();
+        return;
     }
-    EndDrag();
+    if (!field->OnDragBlock(block, ray->GetPoint(*distance) + _dragOffset))
+        Drop();
 }
 
 void PuzzleBlockSwiper::EndDrag() {
+    if (!_isDragging)
+        return;
     PuzzleBlock* remembered = CurrentBlock();
+    Drop();
+    if (auto* field = BlockSystem::BlockManager::Instance())
+        field->OnReleaseBlock(remembered);
+}
+
+void PuzzleBlockSwiper::Drop() {
     _currentBlock = nullptr;
-    BlockSystem::FieldNeighbours::SetCameraFollow(true);
-    if (_isDragging) {
-        _isDragging = false;
-        _onRelease.OnNext(remembered);
-    }
+    _isDragging = false;
+    SetCameraFollow(true);
 }
 
 void PuzzleBlockSwiper::UpdateCanMoves(PuzzleBlock& block, bool canLeft, bool canRight, bool canUp,

@@ -1,18 +1,24 @@
 #pragma once
-// Turns the touch events into picking up the block under the finger, reporting where the
-// finger drags it, and letting it go. Picking casts a ray from the main camera through the
-// pointer against the "Block" layer; the drag follows the finger on the plane through the
-// touched point that faces the camera.
+// The touch surface's drag handler: picks up the block under the finger, tells the field
+// where the finger drags it, and lets it go. Picking casts a ray from the main camera
+// through the touch's screen position against the "Block" layer; the drag follows the
+// finger on the plane through the touched point that faces the camera.
 //
-// A touch that hits no block reports nothing; its held frames only end the drag again
-// (EndDrag is safe to call at any time and releases at most once per pick-up).
+// It hears the surface's own pointer events (down, drag, up), so the position always
+// comes with the event. It calls the field (BlockManager's OnSelectBlock, OnDragBlock,
+// OnReleaseBlock); the field answers through their results and never calls back. While a
+// block is held the camera's vertical follow is off.
 //
-// A per-scene manager; it listens to InputManager from its creation.
+// A touch that hits no block, or a block the field will not pick up, holds nothing: its
+// drag and up do nothing. The drag also ends when the surface goes away (its object is
+// switched off, as at a game over) or the application pauses (the window lost focus).
+//
+// A per-scene manager on the touch surface's object; SetSurface once, from the scene.
 
 #include "engine/core/Geometry.h"
-#include "engine/rx/Observable.h"
-#include "engine/rx/Subject.h"
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/PointerEventReceiver.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::BlockSystem {
@@ -23,11 +29,6 @@ namespace Scripts::Block {
 
 using BlockSystem::PuzzleBlock;
 
-struct DragReport {
-    PuzzleBlock* block;
-    engine::Vec3 position;  // where the block's cell should follow: finger + grab offset
-};
-
 class PuzzleBlockSwiper : public VelmoraKit::Common::MonoSingleton<PuzzleBlockSwiper> {
   public:
     // --- scene settings (direction markers; nothing in the game shows them) ---
@@ -37,14 +38,14 @@ class PuzzleBlockSwiper : public VelmoraKit::Common::MonoSingleton<PuzzleBlockSw
     engine::Ref<engine::GameObject> canUpMoveObject;
     engine::Ref<engine::GameObject> canDownMoveObject;
 
-    engine::Observable<PuzzleBlock*> OnSelect() const { return _onSelect; }
-    engine::Observable<DragReport> OnDrag() const { return _onDrag; }
-    engine::Observable<PuzzleBlock*> OnRelease() const { return _onRelease; }
+    // Listens to the surface's down, drag and up for as long as this swiper lives.
+    void SetSurface(engine::PointerEventReceiver& surface);
 
-    void TryStartDrag();
-    void UpdateDrag();
+    // The touch path, with the touch's screen position.
+    void TryStartDrag(engine::Vec2 screenPosition);
+    void UpdateDrag(engine::Vec2 screenPosition);
+    // Lets go of the held block (the field hears the release); does nothing when none is.
     void EndDrag();
-    void Cancel() { EndDrag(); }
     void UpdateCanMoves(PuzzleBlock& block, bool canLeft, bool canRight, bool canUp, bool canDown);
 
     bool IsDragging() const { return _isDragging; }
@@ -52,16 +53,18 @@ class PuzzleBlockSwiper : public VelmoraKit::Common::MonoSingleton<PuzzleBlockSw
 
   protected:
     void Awake() override;
+    void OnDisable() override { EndDrag(); }
+    void OnApplicationPause(bool paused) override;
 
   private:
+    // Holds nothing any more, without telling the field (it let go itself).
+    void Drop();
+
     int _blockLayerMask = 0;
     bool _isDragging = false;
     engine::Ref<engine::Component> _currentBlock;
     engine::Plane _dragPlane;
     engine::Vec3 _dragOffset{};
-    engine::Subject<PuzzleBlock*> _onSelect;
-    engine::Subject<DragReport> _onDrag;
-    engine::Subject<PuzzleBlock*> _onRelease;
 };
 
 }  // namespace Scripts::Block

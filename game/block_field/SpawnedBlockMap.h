@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "game/block_field/GridPos.h"
+#include "game/blocks/GridPos.h"
 
 namespace Scripts::BlockSystem {
 

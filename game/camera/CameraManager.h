@@ -25,7 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "game/ball/CameraUpdateMode.h"
+#include "game/camera/CameraUpdateMode.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::CameraSystems {

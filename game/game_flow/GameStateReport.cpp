@@ -15,10 +15,10 @@ namespace {
 using ::Scripts::Player::BallManager;
 using ::Scripts::Player::HpManager;
 
-// Only what the scene already has: a report must never make a manager.
+// The scene's manager of type T, or none in a scene without one.
 template <class T>
 T* Existing() {
-    return engine::World::FindObjectOfType<T>(true);
+    return T::IfRegistered();
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void GameStateReport::Awake() {
     }));
     // Touches wait for the scene change's cover to lift.
     _fields.push_back(engine::StateReport::Add("changingScene", []() -> nlohmann::json {
-        const auto* changer = Existing<SceneChanger>();
+        const auto* changer = engine::World::FindObjectOfType<SceneChanger>(true);
         return changer != nullptr && changer->IsChanging();
     }));
     _fields.push_back(engine::StateReport::Add("ballHeight", []() -> nlohmann::json {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockManager.h"
@@ -21,13 +20,10 @@ int CounterValue(const ::Scripts::Player::ItemSweeper* sweeper) {
     return sweeper ? sweeper->BeginValue() + sweeper->PendingValue() : 0;
 }
 
-// The scene's manager of type T without making one: the cached instance, else the one
-// the scene holds, else none.
+// The scene's manager of type T, or none in a scene without one.
 template <class T>
 T* Existing() {
-    if (T::HasCachedInstance())
-        return &T::Instance();
-    return engine::World::FindObjectOfType<T>(true);
+    return T::IfRegistered();
 }
 
 }  // namespace

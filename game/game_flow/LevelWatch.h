@@ -4,8 +4,8 @@
 // from outside the game (the play command, end-to-end tests); the game itself never
 // reads it.
 //
-// Sample() once a frame while a level is on; it reads only managers that exist and
-// never creates one, so a scene without some manager reports that count as 0. Begin()
+// Sample() once a frame while a level is on; it reads only the managers the scene
+// registered, so a scene without some manager reports that count as 0. Begin()
 // starts a new level's counts.
 
 #include <cstdint>

@@ -12,11 +12,11 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
-#include "game/ball/StarManager.h"
+#include "game/rewards/StarManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/block_field/InputManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
@@ -25,7 +25,6 @@
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/LevelParameters.h"
 #include "game/tutorial/TutorialManager.h"
-#include "game/ui/OptionManager.h"
 
 namespace Main::Scripts::System {
 
@@ -94,47 +93,67 @@ void SceneProgressManager::SetupLevel() {
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);
-    InitManagers(p.width, p.floors.layerRange, p.floors.goalLayer, p.maxSelectableBlocks,
-                 p.firstBlockHardness, p.blockBaseHardness, p.map->useGravity, p.ceilingDropSpeed,
-                 p.ceilingDamage, p.map->undergroundBackgroundMaterial, p.map->wallMaterial,
-                 p.map->blockMaterial);
+    InitManagers(p);
+    ListenForTheEnd();
     // Its synchronous first part may load a layout into the generator before play.
     BiomeUtility::ResetTutorialSettings();
-    ::Scripts::Tutorial::TutorialManager::Instance()
-        .StartTutorialAsync(p.level, p.width, p.tutorialXOffset, Ceiling::Instance().Damage() > 0)
-        .Forget();
+    if (auto* tutorial = ::Scripts::Tutorial::TutorialManager::Instance())
+        tutorial->StartTutorialAsync(p.level, p.width, p.tutorialXOffset, p.ceilingDamage > 0)
+            .Forget();
     LoadCounters();
 }
 
-void SceneProgressManager::InitManagers(int width, int layerRange, int goalLayer, int maxSelectable,
-                                        int firstBlockHardness, int blockBaseHardness,
-                                        bool useGravity, float ceilingDropSpeed, int ceilingDamage,
-                                        const std::string& bgMaterial,
-                                        const std::string& wallMaterial,
-                                        const std::string& blockMaterial) {
-    BlockManager& blocks = BlockManager::Instance();
-    ::Scripts::Mesh::BlockMeshManager::Instance().Init(blocks.BaseBlockTemplate());
-    BlockEffectsManager::Instance().Init();
-    blocks.Init(MaterialNamed(blockMaterial), width, layerRange, goalLayer, maxSelectable,
-                firstBlockHardness, blockBaseHardness, useGravity);
-    auto& camera = ::Scripts::CameraSystems::CameraManager::Instance();
-    camera.Init(blocks.RangeL(), blocks.RangeR(), blocks.MaxDepth(), MaterialNamed(bgMaterial),
-                MaterialNamed(wallMaterial));
-    ::Scripts::Player::BallManager::Instance().Init(gemSweeper.Get(), camera.CenterPositionX());
-    ::Scripts::Player::HpManager::Instance().Init(::Scripts::LevelSystem::kPlayerLifePoints);
-    Ceiling::Instance().Init(blocks.RangeL(), blocks.RangeR(), ceilingDropSpeed, ceilingDamage);
+void SceneProgressManager::InitManagers(const ::Scripts::LevelSystem::LevelParameters& level) {
+    BlockManager* blocks = BlockManager::Instance();
+    auto* meshes = ::Scripts::Mesh::BlockMeshManager::Instance();
+    auto* effects = BlockEffectsManager::Instance();
+    auto* camera = ::Scripts::CameraSystems::CameraManager::Instance();
+    auto* balls = BallManager::Instance();
+    auto* hp = ::Scripts::Player::HpManager::Instance();
+    Ceiling* ceiling = Ceiling::Instance();
+    if (!blocks || !meshes || !effects || !camera || !balls || !hp || !ceiling)
+        return;
+    meshes->Init(blocks->BaseBlockTemplate());
+    effects->Init();
+    blocks->Init(level);
+    camera->Init(level.columns.rangeL, level.columns.rangeR, blocks->MaxDepth(),
+                 MaterialNamed(level.map->undergroundBackgroundMaterial),
+                 MaterialNamed(level.map->wallMaterial));
+    balls->Init(gemSweeper.Get(), camera->CenterPositionX());
+    hp->Init(level.lifePoints);
+    ceiling->Init(level.columns.rangeL, level.columns.rangeR, level.ceilingDropSpeed,
+                  level.ceilingDamage);
     if (auto* star = starSweeper.Get())
         star->Init();
     if (auto* coin = coinSweeper.Get())
         coin->Init();
     if (auto* gem = gemSweeper.Get())
         gem->Init();
-    ::Scripts::UI::OptionManager::Instance().Init({starSweeper.Get(), coinSweeper.Get()});
+}
+
+void SceneProgressManager::ListenForTheEnd() {
+    if (BlockManager* blocks = BlockManager::Instance())
+        blocks->Events()
+            .OnGoalBroken()
+            .Subscribe([this](const ::Scripts::BlockSystem::GoalBroken& goal) {
+                if (goal.isGoal)
+                    GoalBreak();
+            })
+            .AddTo(*this);
+    if (Ceiling* ceiling = Ceiling::Instance())
+        ceiling->OnPassedBall().Subscribe([this](const engine::Unit&) { GameOver(); }).AddTo(*this);
+    if (auto* hp = ::Scripts::Player::HpManager::Instance())
+        hp->OnOutOfLife().Subscribe([this](const engine::Unit&) { GameOver(); }).AddTo(*this);
+    if (auto* stars = ::Scripts::Player::StarManager::Instance())
+        stars->OnStarWon()
+            .Subscribe([this](::Scripts::Player::Star*) { GetStar(); })
+            .AddTo(*this);
 }
 
 void SceneProgressManager::LoadCounters() {
     // Coins count per ball character; stars and gems are shared by all of them.
-    const auto* ball = BallManager::Instance().CurrentBall();
+    const BallManager* balls = BallManager::Instance();
+    const auto* ball = balls ? balls->CurrentBall() : nullptr;
     if (auto* coin = coinSweeper.Get())
         coin->SaveInitAndLoad((ball ? ball->CharacterName() : std::string("Ball")) + "_CoinCount");
     if (auto* star = starSweeper.Get())
@@ -182,39 +201,44 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
 }
 
 engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationToken ct) {
-    auto& audio = ::Scripts::Services::AudioManager::Instance();
+    auto* audio = ::Scripts::Services::AudioManager::Instance();
+    auto* camera = ::Scripts::CameraSystems::CameraManager::Instance();
+    Ceiling* ceiling = Ceiling::Instance();
+    BallManager* balls = BallManager::Instance();
+    InputManager* input = InputManager::Instance();
+    if (!audio || !camera || !ceiling || !balls || !input)
+        co_return;
     SetShown(gameStartPanel, true);
-    auto& camera = ::Scripts::CameraSystems::CameraManager::Instance();
-    Ceiling& ceiling = Ceiling::Instance();
     // The ready screen shows the ceiling.
-    camera.AddTarget(ceiling.transform(), 0, 1, kCeilingFramingRadius);
-    ceiling.SetIsActive(false);
-    BallManager::Instance().SetBallEnable(false);
-    audio.PlayBGM(readyClip, readyClipVolume);
+    camera->AddTarget(ceiling->transform(), 0, 1, kCeilingFramingRadius);
+    ceiling->SetIsActive(false);
+    balls->SetBallEnable(false);
+    audio->PlayBGM(readyClip, readyClipVolume);
     for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
         if (sweeper)
             sweeper->StartForceActive(kWaitingStartKey);
 
-    co_await engine::FirstValue(InputManager::Instance().OnTouchEnter(), ct);
+    co_await engine::FirstValue(input->OnTouchEnter(), ct);
 
-    BallManager::Instance().SetBallEnable(true);
-    ceiling.SetIsActive(true);
-    ceiling.Wait(kCeilingPauseSeconds);
+    balls->SetBallEnable(true);
+    ceiling->SetIsActive(true);
+    ceiling->Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())
         if (auto* animator = panel->GetComponent<engine::Animator>())
             animator->SetTrigger(kStartTrigger);
-    audio.StopBGM(readyClip);
-    audio.Play(gameStartClip, kStartSoundLimit, gameStartClipVolume, 1,
-               ::Scripts::Services::HapticType::LightImpact);
+    audio->StopBGM(readyClip);
+    audio->Play(gameStartClip, kStartSoundLimit, gameStartClipVolume, 1,
+                ::Scripts::Services::HapticType::LightImpact);
     for (auto* sweeper : {coinSweeper.Get(), starSweeper.Get()})
         if (sweeper)
             sweeper->EndForceActive(kWaitingStartKey);
     co_await engine::Delay(kStartSeconds, ct);
     SetShown(gameStartPanel, false);
-    ::Scripts::Player::HpManager::Instance().Hide();
-    camera.RemoveTarget(ceiling.transform(), kCeilingPauseSeconds);
-    audio.PlayBGM(_bgmClip, bgmClipVolume);
-    camera.CameraCollisionForceUpdate();
+    if (auto* hp = ::Scripts::Player::HpManager::Instance())
+        hp->Hide();
+    camera->RemoveTarget(ceiling->transform(), kCeilingPauseSeconds);
+    audio->PlayBGM(_bgmClip, bgmClipVolume);
+    camera->CameraCollisionForceUpdate();
 }
 
 engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken ct) {
@@ -222,13 +246,15 @@ engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken 
     if (engine::Button* next = nextButton.Get())
         co_await engine::FirstValue(next->OnClickAsObservable(), ct);
     SetShown(gameCompletePanel, false);
-    ::Scripts::Player::StarManager::Instance().GetStars();
+    if (auto* stars = ::Scripts::Player::StarManager::Instance())
+        stars->GetStars();
     if (auto* gem = gemSweeper.Get())
         gem->ResetSave();
 }
 
 engine::Task<> SceneProgressManager::WaitingForGameOver(engine::CancellationToken ct) {
-    InputManager::Instance().SetIsActive(false);
+    if (InputManager* input = InputManager::Instance())
+        input->SetIsActive(false);
     GameDisable();
     SetShown(gameOverPanel, true);
     if (engine::Button* retry = retryButton.Get())
@@ -236,17 +262,24 @@ engine::Task<> SceneProgressManager::WaitingForGameOver(engine::CancellationToke
 }
 
 void SceneProgressManager::GameEnd() {
-    Ceiling::Instance().SetIsActive(false);
-    BlockManager::Instance().IsActive = false;
-    BallManager::Instance().Complete();
+    if (Ceiling* ceiling = Ceiling::Instance())
+        ceiling->SetIsActive(false);
+    if (BlockManager* blocks = BlockManager::Instance())
+        blocks->IsActive = false;
+    if (BallManager* balls = BallManager::Instance())
+        balls->Complete();
     HideDisableUIs();
 }
 
 void SceneProgressManager::GameDisable() {
-    Ceiling::Instance().SetIsActive(false);
-    BallManager::Instance().SetBallEnable(false);
-    BlockManager::Instance().IsActive = false;
-    BallManager::Instance().BallDestroy();
+    if (Ceiling* ceiling = Ceiling::Instance())
+        ceiling->SetIsActive(false);
+    if (BallManager* balls = BallManager::Instance())
+        balls->SetBallEnable(false);
+    if (BlockManager* blocks = BlockManager::Instance())
+        blocks->IsActive = false;
+    if (BallManager* balls = BallManager::Instance())
+        balls->BallDestroy();
     HideDisableUIs();
 }
 

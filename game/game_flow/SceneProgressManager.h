@@ -1,7 +1,9 @@
 #pragma once
 // Runs one level of the game scene. At its creation it sets the level up (reads the
 // stored level, derives the level's parameters, initialises the scene's managers in a
-// fixed order) and starts the level's chain without awaiting it:
+// fixed order, listens for the level's end: the goal broken, the star won, the ceiling
+// past the ball, the last life point lost) and starts the level's chain without
+// awaiting it:
 //
 //   ready (until the first touch) -> starting (0.5 s) -> playing
 //     -> goal broken -> star collected, 0.5 s -> result (next button)
@@ -22,12 +24,15 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
-#include "game/ball/GemSweeper.h"
-#include "game/ball/ItemSweeper.h"
+#include "game/rewards/GemSweeper.h"
+#include "game/rewards/ItemSweeper.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace engine {
 class Renderer;
+}
+namespace Scripts::LevelSystem {
+struct LevelParameters;
 }
 
 namespace Main::Scripts::System {
@@ -89,10 +94,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
 
   private:
     void SetupLevel();
-    void InitManagers(int width, int layerRange, int goalLayer, int maxSelectable,
-                      int firstBlockHardness, int blockBaseHardness, bool useGravity,
-                      float ceilingDropSpeed, int ceilingDamage, const std::string& bgMaterial,
-                      const std::string& wallMaterial, const std::string& blockMaterial);
+    void InitManagers(const ::Scripts::LevelSystem::LevelParameters& level);
+    void ListenForTheEnd();
     void LoadCounters();
 
     engine::Task<> GameAsync();

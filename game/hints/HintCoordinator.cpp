@@ -7,3 +7,7 @@ void HintCoordinator::UpdateTimer() {
     if (engine::GameObject* overlay = swipeTutorialObject.Get())
         overlay->SetActive(false);
 }
+
+void HintCoordinator::ListenTo(const Scripts::BlockSystem::FieldEvents& field) {
+    field.OnLinksUpdated().Subscribe([this](const engine::Unit&) { GetHintAsync(); }).AddTo(*this);
+}

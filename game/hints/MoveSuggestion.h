@@ -3,7 +3,7 @@
 // it. A plain record; the blocks are the field's own and live as long as the field's
 // map holds them.
 
-#include "game/block_field/GridPos.h"
+#include "game/blocks/GridPos.h"
 
 namespace Scripts::BlockSystem {
 class PuzzleBlock;

@@ -1,10 +1,25 @@
 #pragma once
-// Base of every per-scene manager. Instance() returns the cached manager while it is
-// alive; otherwise it looks for one in the scene (inactive objects included) or makes a
-// new object named after the type, caches it and calls InstanceInit. So a manager
-// starts lazily on the first request in each scene, and again after a scene reload.
+// Base of every per-scene manager, and the scene's register of them.
+//
+// A scene builder makes each manager its scene holds and registers it, in one step with
+// AddManager<T>(object) or with T::Register for one it made itself; Register calls the
+// manager's InstanceInit. From then on T::Instance() returns that manager, until its object
+// is destroyed: a scene load ends the old scene's managers, while a manager whose object
+// survives scene loads stays registered.
+//
+// Asking for a manager the scene did not register is a programmer's error: debug and
+// sanitizer builds stop at the spot with a message naming the manager and the scene;
+// release builds log that once per manager and Instance() returns nullptr, so the caller
+// steps aside and does nothing. Nothing is ever created by being asked for.
+//
+// Main thread only. Registering a second live manager of a type is a programmer's error
+// too; registering the same one again does nothing.
 
+#include <string>
+
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "game/kit/TypeName.h"
 
@@ -13,25 +28,48 @@ namespace VelmoraKit::Common {
 template <class T>
 class MonoSingleton : public engine::Component {
   public:
-    static T& Instance() {
-        if (T* alive = cached_.Get())
-            return *alive;
-        T* found = engine::World::FindObjectOfType<T>(true);
-        if (!found)
-            found = &engine::GameObject::Create(BareTypeName<T>()).template AddComponent<T>();
-        cached_ = found;
-        static_cast<MonoSingleton&>(*found).InstanceInit();
-        return *found;
+    // The registered manager; nullptr (after the report above) when there is none.
+    static T* Instance() {
+        if (T* registered = registered_.Get())
+            return registered;
+        DEEPDROP_ASSERT(false, MissingMessage());
+        return nullptr;
     }
-    // Whether a live instance is cached, without creating or searching for one.
-    static bool HasCachedInstance() { return static_cast<bool>(cached_); }
+    // Whether the scene registered one, without asking for it.
+    static bool IsRegistered() { return static_cast<bool>(registered_); }
+    // The registered manager or nullptr, quietly: only for observers that watch whatever
+    // scene is up (state reports, the play tool), never for game code.
+    static T* IfRegistered() { return registered_.Get(); }
+
+    // Any time, usually by the scene builder right after AddComponent.
+    static T& Register(T& manager) {
+        T* current = registered_.Get();
+        if (current == &manager)
+            return manager;
+        DEEPDROP_ASSERT(current == nullptr,
+                        "a second " + BareTypeName<T>() + " was registered while the first lives");
+        registered_ = &manager;
+        static_cast<MonoSingleton&>(manager).InstanceInit();
+        return manager;
+    }
 
   protected:
-    // Called each time an instance is newly cached.
+    // Called once when the manager is registered.
     virtual void InstanceInit() {}
 
   private:
-    static inline engine::Ref<T> cached_;
+    static std::string MissingMessage() {
+        return "no " + BareTypeName<T>() + " is registered in scene \"" +
+               engine::World::ActiveScene().Name() + "\": its scene builder must add it";
+    }
+
+    static inline engine::Ref<T> registered_;
 };
+
+// Adds a T to `holder` and registers it as the scene's T.
+template <class T>
+T& AddManager(engine::GameObject& holder) {
+    return T::Register(holder.AddComponent<T>());
+}
 
 }  // namespace VelmoraKit::Common

@@ -2,12 +2,6 @@
 
 namespace VelmoraKit::Common {
 
-PoolManager* PoolManager::ExistingManager() {
-    if (HasCachedInstance())
-        return &Instance();
-    return engine::World::FindObjectOfType<PoolManager>(true);
-}
-
 engine::GameObject& PoolManager::CreatePoolParent(const std::string& templateName) {
     engine::GameObject& holder = engine::GameObject::Create("Pool_" + templateName, &transform());
     _poolParents[templateName] = &holder;

@@ -2,6 +2,10 @@
 // One pool per template, found by the template's name; a per-scene manager, so pools
 // and their idle instances belong to the scene and go with it. Instances remember the
 // pool they came from, so RePool needs only the instance.
+//
+// Handing back an instance the manager never rented, or one rented from a pool of
+// another type, is a programmer's error (DEEPDROP_ASSERT): release builds leave such an
+// instance deactivated where it is.
 
 #include <map>
 #include <memory>
@@ -18,15 +22,16 @@ namespace VelmoraKit::Common {
 class PoolManager : public MonoSingleton<PoolManager> {
   public:
     // Rents from the scene's manager; nullptr when there is no pool (and isAutoNew is
-    // false) or the name belongs to a pool of another type.
+    // false). A name that belongs to a pool of another type is a programmer's error.
     template <class T>
     static T* Rent(const PoolTemplate<T>& templ, bool isAutoNew = true) {
-        return Instance().RentInstance<T>(templ, isAutoNew);
+        PoolManager* manager = Instance();
+        return manager ? manager->RentInstance<T>(templ, isAutoNew) : nullptr;
     }
-    // Hands an instance back; without a manager in the scene it does nothing.
+    // Hands an instance back to the scene's manager.
     template <class T>
     static void RePool(T* instance) {
-        if (PoolManager* manager = ExistingManager())
+        if (PoolManager* manager = Instance())
             manager->RePoolInstance<T>(instance);
     }
 
@@ -83,7 +88,6 @@ class PoolManager : public MonoSingleton<PoolManager> {
     engine::GameObject* PoolParent(const std::string& templateName) const;
 
   private:
-    static PoolManager* ExistingManager();
     engine::GameObject& CreatePoolParent(const std::string& templateName);
     const std::string* TemplateNameOf(std::int64_t instanceId) const;
 
@@ -106,8 +110,12 @@ inline engine::GameObject& ObjectOf(engine::Component& c) {
 template <class T>
 SceneObjectPool<T>* PoolManager::GetPool(const PoolTemplate<T>& templ, bool createIfMissing) {
     const std::string& name = PoolTemplateOf<T>::Name(templ);
-    if (auto it = _pools.find(name); it != _pools.end())
-        return dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+    if (auto it = _pools.find(name); it != _pools.end()) {
+        auto* pool = dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+        DEEPDROP_ASSERT(pool != nullptr,
+                        "PoolManager: the pool \"" + name + "\" holds another type than asked for");
+        return pool;
+    }
     if (!createIfMissing)
         return nullptr;
     CreatePoolParent(name);
@@ -124,13 +132,14 @@ void PoolManager::RePoolInstance(T* instance) {
     engine::GameObject& object = detail::ObjectOf(*instance);
     object.SetActive(false);
     const std::string* name = TemplateNameOf(instance->InstanceId());
-    if (!name)
+    if (!DEEPDROP_ASSERT(name != nullptr, "PoolManager::RePool: \"" + object.Name() +
+                                              "\" was never rented from this scene's pools"))
         return;
     auto it = _pools.find(*name);
-    if (it == _pools.end())
-        return;
-    auto* pool = dynamic_cast<SceneObjectPool<T>*>(it->second.get());
-    if (!pool)
+    auto* pool = it == _pools.end() ? nullptr : dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+    if (!DEEPDROP_ASSERT(pool != nullptr, "PoolManager::RePool: \"" + object.Name() +
+                                              "\" came from the pool \"" + *name +
+                                              "\", which holds another type"))
         return;
     if (engine::GameObject* parent = PoolParent(*name))
         object.transform().SetParent(&parent->transform());

@@ -7,11 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "game/audio/GameClips.h"
 #include "game/block_field/BlockEffectsManager.h"
-#include "game/block_field/BlockFieldScene.h"
+#include "game/stage/BlockFieldScene.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockParts.h"
-#include "game/block_field/PuzzleBlockSwiper.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
 
@@ -42,7 +41,8 @@ engine::ParticleSystem& BuildBurst(const char* name, const char* material, float
 }  // namespace
 
 void BuildBlockEffects() {
-    auto& effects = BlockEffectsManager::Instance();
+    auto& effects = VelmoraKit::Common::AddManager<BlockEffectsManager>(
+        engine::GameObject::Create("BlockEffectsManager"));
     effects.linkEffect = &BuildBurst("LinkEffect", "mat_particle_spark", 0.18f, 2.5f);
     effects.breakEffect = &BuildBurst("BreakEffect", "mat_particle_square", 0.22f, 4);
     effects.breakEffect->Settings().shape = engine::ParticleShape::Point;
@@ -53,14 +53,17 @@ Scripts::BlockSystem::BlockManager& BuildBlockField(const std::string& blockMate
                                                     engine::GameObject& centerObject,
                                                     Scripts::BlockSystem::FieldBall* ball) {
     using namespace Scripts;
+    // The mesh copies outlive the scene (they are remade from each level's template).
+    if (!Mesh::BlockMeshManager::IsRegistered())
+        VelmoraKit::Common::AddManager<Mesh::BlockMeshManager>(
+            engine::GameObject::Create("BlockMeshManager"));
     const auto blockTemplate = MakeBlockTemplate(blockMaterial);
     BlockSystem::CheckBlockTemplate(blockTemplate);
-    auto& field =
-        engine::GameObject::Create("BlockManager").AddComponent<BlockSystem::BlockManager>();
+    auto& field = VelmoraKit::Common::AddManager<BlockSystem::BlockManager>(
+        engine::GameObject::Create("BlockManager"));
     field.blockTemplate = blockTemplate;
     field.goalBlockTemplate = MakeGoalBlockTemplate();
     field.centerObject = &centerObject;
-    field.blockSwiper = &Block::PuzzleBlockSwiper::Instance();
     field.switchBlockClip = engine::AudioClips::Load(Services::GameClips::BlockMove);
     field.rangeY = BlockSystem::kBlockFieldScene.rangeY;
     field.emptyRangeUp = BlockSystem::kBlockFieldScene.emptyRangeUp;

@@ -1,6 +1,8 @@
 #pragma once
-// The block field's scene objects: the link and break bursts, and the BlockManager with
-// its template, swiper and sounds. The level setup (or a test scene) then calls Init.
+// The block field's scene objects: the link and break bursts with their manager, the
+// block meshes' manager (kept across scene loads, made by the first scene that needs it),
+// and the BlockManager with its template and sounds. The level setup (or a test scene)
+// then calls Init.
 
 #include <string>
 

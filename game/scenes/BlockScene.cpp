@@ -9,7 +9,16 @@
 #include "game/audio/AudioSetup.h"
 #include "game/audio/GameClips.h"
 #include "game/ball/Ball.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/ball/BallManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/hints/HintCoordinator.h"
+#include "game/rewards/FieldRewards.h"
+#include "game/rewards/StarManager.h"
+#include "game/scenes/SceneBasics.h"
+#include "game/stage/Ceiling.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/OptionManager.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/BallTemplate.h"
@@ -17,7 +26,7 @@
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/CeilingTemplate.h"
 #include "game/scenes/CounterUi.h"
-#include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/TouchSurface.h"
 #include "game/scenes/FlowPanels.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
@@ -45,18 +54,22 @@ engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 
 
 void BuildBlockScene() {
     using namespace Scripts;
+    using VelmoraKit::Common::AddManager;
     // The block material follows the level's map; the setup reads the same level again.
     const auto level = LevelSystem::ComputeLevelParameters(SceneProgressManager::CurrentLevel(),
                                                            LevelSystem::LevelDesigner::Instance(),
                                                            BlockSettings::Instance());
+    AddSceneBasics();
     Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
 
     const CameraRig rig = BuildCameraRig();
-    BuildCeiling();
+    LevelSystem::Ceiling& ceiling = BuildCeiling();
     BuildTouchSurface();
     BuildBlockEffects();
     Player::Ball& ball = BuildBall({0, kBallStartHeight, 0});
-    BuildBlockField(level.map->blockMaterial, rig.camera->gameObject(), &ball);
+    ceiling.ball = &ball.gameObject();
+    BlockSystem::BlockManager& field =
+        BuildBlockField(level.map->blockMaterial, rig.camera->gameObject(), &ball);
 
     engine::MeshRenderer& sky =
         BuildQuad("Sky", {0, 8, kSkyDepth}, {static_cast<float>(level.width) + 1, 16, 1});
@@ -69,10 +82,17 @@ void BuildBlockScene() {
     BuildDepthGauge(hud);
     BuildHeartsDisplay();
 
+    // What the field's news sets off above it.
+    Player::ConnectFieldRewards(field);
+    if (auto* balls = Player::BallManager::Instance())
+        balls->FollowField(field.Events());
+    AddManager<HintCoordinator>(engine::GameObject::Create("HintCoordinator"))
+        .ListenTo(field.Events());
+    AddManager<Tutorial::TutorialManager>(engine::GameObject::Create("TutorialManager"));
+
     engine::GameObject::Create("GameStateReport")
         .AddComponent<Main::Scripts::System::GameStateReport>();
-    auto& flow =
-        engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
+    auto& flow = AddManager<SceneProgressManager>(engine::GameObject::Create("SceneProgressManager"));
     flow.readyClip = engine::AudioClips::Load(Services::GameClips::ReadyJingle);
     flow.gameStartClip = engine::AudioClips::Load(Services::GameClips::GameStartJingle);
     flow.coinSweeper = counters.coin;
@@ -80,6 +100,11 @@ void BuildBlockScene() {
     flow.gemSweeper = counters.gem;
     flow.skyRenderer = &sky;
     BuildFlowPanels(flow);
+    if (auto* stars = Player::StarManager::Instance())
+        stars->backdrop = flow.blackBoard;
+
+    AddManager<UI::OptionManager>(engine::GameObject::Create("OptionManager"))
+        .Init({counters.star, counters.coin});
 }
 
 }  // namespace Scenes

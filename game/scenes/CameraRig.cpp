@@ -114,7 +114,7 @@ CameraRig BuildCameraRig(float startHeight) {
     engine::GameObject& managerObject = Create("CameraManager");
     // Wired before the manager wakes, as a scene file would have it.
     managerObject.SetActive(false);
-    auto& manager = managerObject.AddComponent<CameraManager>();
+    auto& manager = VelmoraKit::Common::AddManager<CameraManager>(managerObject);
 
     engine::Camera& camera = BuildMainCamera(startHeight);
     manager.brain = camera.gameObject().GetComponent<engine::CameraBrain>();

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/CameraRig.h"
+#include "game/scenes/SceneBasics.h"
 #include "game/scenes/CeilingTemplate.h"
 
 namespace Scenes {
@@ -28,6 +29,7 @@ void BuildStandInCells() {
 }
 
 void BuildCameraRigScene() {
+    AddSceneBasics();
     CameraRig rig = BuildCameraRig();
     auto& assets = engine::RenderAssets::Shared();
     rig.manager->Init(kWidthL, kWidthR, -40, assets.GetMaterial("mat_underground_magma_core"),

@@ -9,8 +9,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/audio/GameClips.h"
-#include "game/ball/GaugeFill.h"
-#include "game/ball/ParticleUIAttractor.h"
+#include "game/rewards/GaugeFill.h"
+#include "game/rewards/ParticleUIAttractor.h"
 
 namespace Scenes {
 

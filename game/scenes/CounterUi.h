@@ -7,8 +7,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ball/DepthInfoManager.h"
-#include "game/ball/GemSweeper.h"
-#include "game/ball/ItemSweeper.h"
+#include "game/rewards/GemSweeper.h"
+#include "game/rewards/ItemSweeper.h"
 
 namespace Scenes {
 

@@ -11,17 +11,20 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/GameClips.h"
 #include "game/block_field/BlockEffectsManager.h"
-#include "game/block_field/BlockFieldScene.h"
+#include "game/stage/BlockFieldScene.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockParts.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
 #include "game/camera/CameraManager.h"
+#include "game/audio/AudioSetup.h"
 #include "game/scenes/BlockFieldRig.h"
+#include "game/scenes/CeilingTemplate.h"
+#include "game/scenes/SceneBasics.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
-#include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/TouchSurface.h"
 #include "game/stage/LevelParameters.h"
 
 namespace Scenes {
@@ -65,19 +68,25 @@ void BuildFieldTestScene() {
     LevelSystem::ConfigureBiomeUtility(p);
     const std::string& blockMaterial = p.map->blockMaterial;
 
-    auto& cameraManager = CameraSystems::CameraManager::Instance();
+    AddSceneBasics();
+    Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
+    // A camera manager without a rig: the field asks it for the column centre only.
+    auto& cameraManager = VelmoraKit::Common::AddManager<CameraSystems::CameraManager>(
+        engine::GameObject::Create("CameraManager"));
     cameraManager.Init(p.columns.rangeL, p.columns.rangeR, static_cast<float>(p.floors.GoalRow()),
                        nullptr, nullptr);
     engine::Camera& camera = BuildCamera(p.width, cameraManager.CenterPositionX());
     BuildBackground(p.map->undergroundBackgroundMaterial, p.width, cameraManager.CenterPositionX());
     BuildTouchSurface();
     BuildBlockEffects();
+    // The field freezes a ceiling while a block is held; this one never moves (no damage)
+    // and stands out of view above the surface.
+    BuildCeiling().Init(p.columns.rangeL, p.columns.rangeR, 0, 0);
 
     auto& field = BuildBlockField(blockMaterial, camera.gameObject(), nullptr);
-    Mesh::BlockMeshManager::Instance().Init(field.BaseBlockTemplate());
-    field.Init(engine::RenderAssets::Shared().GetMaterial(blockMaterial), p.width,
-               p.floors.layerRange, p.floors.goalLayer, p.maxSelectableBlocks, p.firstBlockHardness,
-               p.blockBaseHardness, true);
+    if (auto* meshes = Mesh::BlockMeshManager::Instance())
+        meshes->Init(field.BaseBlockTemplate());
+    field.Init(p);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // "FieldTest": the block field of a real generated level on its own, with a still camera
-// over the window, the touch surface, the swiper and the field's effects; no ball and no
-// ceiling in play. The scene the playable game scene grows from.
+// over the window, the touch surface, the swiper and the field's effects; no ball in play
+// and a ceiling that never moves. The scene the playable game scene grows from.
 
 namespace Scenes {
 

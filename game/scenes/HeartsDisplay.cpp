@@ -81,7 +81,7 @@ HpManager& BuildHeartsDisplay() {
     display.transform().SetLocalScale(
         {HpManager::kDisplayScale, HpManager::kDisplayScale, HpManager::kDisplayScale});
     engine::RectTransform& hearts = engine::CreateUiElement("Hearts", display);
-    auto& hp = display.gameObject().AddComponent<HpManager>();
+    auto& hp = VelmoraKit::Common::AddManager<HpManager>(display.gameObject());
     hp.hpsParent = &hearts.gameObject();
     hp.heartTemplate = MakeHeartTemplate();
     hp.uiOffsetPosition = {0, 0.8f, -0.5f};

@@ -9,12 +9,14 @@
 #include "engine/tasks/Coroutines.h"
 #include "engine/ui/UiElements.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/CoinManager.h"
-#include "game/ball/GemManager.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/GemManager.h"
 #include "game/ball/HpManager.h"
-#include "game/ball/StarManager.h"
-#include "game/ball/WorldTextManager.h"
+#include "game/rewards/StarManager.h"
+#include "game/rewards/WorldTextManager.h"
+#include "game/audio/AudioSetup.h"
 #include "game/scenes/CounterUi.h"
+#include "game/scenes/SceneBasics.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
 
@@ -38,22 +40,31 @@ class RewardsPreviewDriver : public engine::Component {
         for (ItemSweeper* counter : {static_cast<ItemSweeper*>(counters.star), counters.coin,
                                      static_cast<ItemSweeper*>(counters.gem)})
             counter->Init();
-        HpManager::Instance().Init(3);
+        HpManager* hp = HpManager::Instance();
+        GemManager* gems = GemManager::Instance();
+        CoinManager* coins = CoinManager::Instance();
+        WorldTextManager* texts = WorldTextManager::Instance();
+        StarManager* stars = StarManager::Instance();
+        if (!hp || !gems || !coins || !texts || !stars)
+            co_return;
+        hp->Init(3);
         co_await engine::Delay(0.2);
-        GemManager::Instance().PlayEffect({-1.5f, -1, 0}, 12);
-        CoinManager::Instance().PlayCoinEffect({1.5f, -2, 0}, 6);
+        gems->PlayEffect({-1.5f, -1, 0}, 12);
+        coins->PlayCoinEffect({1.5f, -2, 0}, 6);
         for (int i = 0; i < 3; ++i)
-            WorldTextManager::Instance().ShowMessage(
-                WorldTextType::Damage, std::to_string(3 + 4 * i), 3,
-                {-1.0f + static_cast<float>(i), -3.0f, -1}, {{0, 4, 0}, 0.5f},
-                {0.2f, 0.25f, engine::Ease::Linear});
-        StarManager::Instance().EmitStar({0, -2, 0});
+            texts->ShowMessage(WorldTextType::Damage, std::to_string(3 + 4 * i), 3,
+                               {-1.0f + static_cast<float>(i), -3.0f, -1}, {{0, 4, 0}, 0.5f},
+                               {0.2f, 0.25f, engine::Ease::Linear});
+        stars->EmitStar({0, -2, 0});
         co_await engine::Delay(1.6);
-        HpManager::Instance().DamageAsync(1).Forget();
+        // The hearts alone: the preview has no field to clear or camera rig to shake.
+        hp->ShowLossAsync(1).Forget();
     }
 };
 
 void BuildRewardsPreview() {
+    AddSceneBasics();
+    Scripts::Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.transform().SetPosition({0, -2, -10});
     cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(6);
@@ -63,7 +74,8 @@ void BuildRewardsPreview() {
     auto& sprite = ball.AddComponent<engine::SpriteRenderer>();
     sprite.SetSprite("ball");
     sprite.SetSize(engine::Vec2{0.9f, 0.9f});
-    BallManager::Instance().SetBallObject(&ball);
+    VelmoraKit::Common::AddManager<BallManager>(engine::GameObject::Create("BallManager"))
+        .SetBallObject(&ball);
 
     const RewardEffects effects = BuildRewardWorld();
     engine::RectTransform& hud = engine::CreateCanvas("HUD");

@@ -14,10 +14,10 @@
 #include "engine/render/TextRenderer.h"
 #include "game/audio/GameClips.h"
 #include "game/ball/BallEffectsManager.h"
-#include "game/ball/CoinManager.h"
-#include "game/ball/GemManager.h"
-#include "game/ball/StarManager.h"
-#include "game/ball/WorldTextManager.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/GemManager.h"
+#include "game/rewards/StarManager.h"
+#include "game/rewards/WorldTextManager.h"
 
 namespace Scenes {
 
@@ -146,7 +146,12 @@ engine::ComponentTemplate<Scripts::Player::Star> MakeStarTemplate() {
 RewardEffects BuildRewardWorld() {
     using namespace Scripts::Player;
     auto& assets = engine::RenderAssets::Shared();
-    WorldTextManager::Instance().textTemplates = MakeWorldTextTemplates();
+    using VelmoraKit::Common::AddManager;
+    auto managerObject = [](const char* name) -> engine::GameObject& {
+        return engine::GameObject::Create(name);
+    };
+    AddManager<WorldTextManager>(managerObject("WorldTextManager")).textTemplates =
+        MakeWorldTextTemplates();
 
     RewardEffects effects;
     effects.gems =
@@ -158,18 +163,18 @@ RewardEffects BuildRewardWorld() {
     effects.stars =
         &Effect({"StarEffects", SpriteMaterial("mat_star", "star", engine::BlendMode::Transparent),
                  0.6f, 2, 1.0f, 16});
-    GemManager::Instance().gemEffects = effects.gems;
-    CoinManager& coins = CoinManager::Instance();
+    AddManager<GemManager>(managerObject("GemManager")).gemEffects = effects.gems;
+    CoinManager& coins = AddManager<CoinManager>(managerObject("CoinManager"));
     coins.coinEffect = effects.coins;
     coins.coinTemplate = MakeCoinTemplate();
     coins.coinEffectEmitClip = engine::AudioClips::Load(Scripts::Services::GameClips::CoinBurst);
-    StarManager& stars = StarManager::Instance();
+    StarManager& stars = AddManager<StarManager>(managerObject("StarManager"));
     stars.starEffect = effects.stars;
     stars.starTemplate = MakeStarTemplate();
     stars.touchStarClip = engine::AudioClips::Load(Scripts::Services::GameClips::StarTouch);
     stars.getStarClip = engine::AudioClips::Load(Scripts::Services::GameClips::StarGet);
 
-    BallEffectsManager& hits = BallEffectsManager::Instance();
+    BallEffectsManager& hits = AddManager<BallEffectsManager>(managerObject("BallEffectsManager"));
     hits.attackEffect =
         &Effect({"AttackEffect", assets.GetMaterial("mat_particle_spark"), 0.2f, 5, 0.25f, 64});
     hits.attackEffect->Settings().shape = engine::ParticleShape::Cone;

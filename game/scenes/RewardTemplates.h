@@ -8,9 +8,9 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Template.h"
-#include "game/ball/Coin.h"
-#include "game/ball/Star.h"
-#include "game/ball/WorldText.h"
+#include "game/rewards/Coin.h"
+#include "game/rewards/Star.h"
+#include "game/rewards/WorldText.h"
 
 namespace Scenes {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/Math.h"
-#include "game/block_field/BlockSettings.h"
-#include "game/block_field/SaturatingMath.h"
+#include "game/blocks/BlockSettings.h"
+#include "game/kit/SaturatingMath.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/TutorialLayoutText.h"
 

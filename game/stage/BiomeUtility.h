@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/block_field/GridPos.h"
+#include "game/blocks/GridPos.h"
 
 namespace Scripts::LevelSystem {
 

@@ -10,7 +10,6 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/kit/GameLayers.h"
-#include "game/stage/CeilingNeighbours.h"
 #include "game/stage/LevelDesigner.h"
 
 namespace Scripts::LevelSystem {
@@ -96,9 +95,9 @@ void Ceiling::Update() {
     if (!CanDescend())
         return;
     Descend(engine::Time::DeltaTime());
-    const std::optional<float> ball = CeilingNeighbours::BallHeight();
-    if (ball && Height() < *ball)
-        CeilingNeighbours::GameOver();
+    if (const engine::GameObject* target = ball.Get())
+        if (Height() < target->transform().Position().y)
+            _passedBall.OnNext();
     CheckCrush();
 }
 
@@ -123,7 +122,7 @@ void Ceiling::CheckCrush() {
     if (y == prevY)
         return;
     prevY = y;
-    CeilingNeighbours::LineBreak(y - 1);
+    _crushRow.OnNext(y - 1);
 }
 
 }  // namespace Scripts::LevelSystem

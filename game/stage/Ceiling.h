@@ -5,6 +5,11 @@
 // it; once it is below the ball the game is over. With a damage of 0 (the first levels)
 // its spikes are hidden and it never moves, crushes or ends the game.
 //
+// It tells what it does through two events and calls nobody above it: OnCrushRow (the
+// field breaks that row) and OnPassedBall (the game flow ends the level; it is told on
+// every frame the ceiling moves while below the ball, and ignores repeats). The ball it
+// compares with is a scene reference; without one nothing is ever passed.
+//
 // Heights: one world unit per row, growing upward; the ceiling's height is its object's
 // y, the line of the spikes' tips. Its row is that height truncated toward zero. However
 // far one frame takes it, it breaks only the row under the last row it entered, and it
@@ -13,6 +18,9 @@
 // A per-scene singleton; main thread. Pauses run on real time, through hit stops.
 
 #include "engine/animation/Animator.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
@@ -43,6 +51,7 @@ class Ceiling : public VelmoraKit::Common::MonoSingleton<Ceiling> {
     engine::Ref<engine::GameObject> thorns;  // hidden when the damage is 0
     engine::Ref<engine::Animator> animator;  // gets the bool "IsActive"
     engine::Ref<engine::GameObject> focusObject;
+    engine::Ref<engine::GameObject> ball;  // the level's ball, when there is one
 
     // Level setup, once: the field spans columns -widthL to widthR. A fall speed that is
     // negative or not a number is taken as 0 with a warning.
@@ -74,6 +83,11 @@ class Ceiling : public VelmoraKit::Common::MonoSingleton<Ceiling> {
     // The row a height lies in: truncated toward zero.
     static int RowOf(float height);
 
+    // The row y to break (every block across the field, no spreading, no rewards).
+    engine::Observable<int> OnCrushRow() const { return _crushRow.AsObservable(); }
+    // The ceiling got below the ball.
+    engine::Observable<engine::Unit> OnPassedBall() const { return _passedBall.AsObservable(); }
+
   protected:
     void Start() override;
     void Update() override;
@@ -90,6 +104,8 @@ class Ceiling : public VelmoraKit::Common::MonoSingleton<Ceiling> {
     engine::Tween _doWait;
     bool _isWaitingFromDamage = false;
     int _damage = 0;
+    engine::Subject<int> _crushRow;
+    engine::Subject<engine::Unit> _passedBall;
 };
 
 }  // namespace Scripts::LevelSystem

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/resources/Resources.h"
-#include "game/block_field/SaturatingMath.h"
+#include "game/kit/SaturatingMath.h"
 
 namespace Scripts::LevelSystem {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/block_field/SaturatingMath.h"
+#include "game/kit/SaturatingMath.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/StageLimits.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/block_field/BlockSettings.h"
-#include "game/block_field/SaturatingMath.h"
+#include "game/blocks/BlockSettings.h"
+#include "game/kit/SaturatingMath.h"
 #include "game/stage/BiomeUtility.h"
 
 namespace Scripts::LevelSystem {

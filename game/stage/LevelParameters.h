@@ -3,8 +3,8 @@
 // values, the first levels' fixed adjustments, and the field's columns and floors. Pure,
 // so the game scene, the stage tools and the tests share it.
 
-#include "game/block_field/BlockFieldScene.h"
-#include "game/block_field/FloorLayout.h"
+#include "game/stage/BlockFieldScene.h"
+#include "game/stage/FloorLayout.h"
 #include "game/stage/LevelDesigner.h"
 
 class BlockSettings;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/block_field/SaturatingMath.h"
+#include "game/kit/SaturatingMath.h"
 
 namespace Scripts::LevelSystem {
 

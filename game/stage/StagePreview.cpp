@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/block_field/BlockService.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockService.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/stage/BiomeUtility.h"
 
 namespace Scripts::LevelSystem {

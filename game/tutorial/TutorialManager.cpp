@@ -28,7 +28,8 @@ engine::Task<> TutorialManager::StartTutorialAsync(int level, int /*width*/, int
                                                    bool isDamageCeiling) {
     HideAll();
     if (level >= 1 && level <= 10)
-        ::HintCoordinator::Instance().Init();
+        if (auto* hints = ::HintCoordinator::Instance())
+            hints->Init();
     // The four steps, in order, once their lessons exist:
     //   TutorialAsync(level == 0, kSwipeBlock1, <level-0 layout and swipe lessons>, false, true)
     //   TutorialAsync(level == 1, kSwipeBlock2, <level-1 layout>, true, true)

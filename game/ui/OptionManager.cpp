@@ -4,8 +4,8 @@
 #include "engine/tasks/Coroutines.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioManager.h"
-#include "game/ball/ItemSweeper.h"
-#include "game/ball/TimeScaleManager.h"
+#include "game/rewards/ItemSweeper.h"
+#include "game/time/TimeScaleManager.h"
 
 namespace Scripts::UI {
 
@@ -72,20 +72,23 @@ engine::Task<OptionManager::Choice> OptionManager::NextChoiceAsync() {
 void OptionManager::Open() {
     _isOpen = true;
     ShowPanel(true);
-    auto& audio = AudioManager::Instance();
-    if (engine::Animator* a = animatorSound.Get())
-        a->SetBool(kIsActiveParameter, audio.IsSoundActive());
-    if (engine::Animator* a = animatorHaptic.Get())
-        a->SetBool(kIsActiveParameter, audio.IsHapticActive());
+    if (const AudioManager* audio = AudioManager::Instance()) {
+        if (engine::Animator* a = animatorSound.Get())
+            a->SetBool(kIsActiveParameter, audio->IsSoundActive());
+        if (engine::Animator* a = animatorHaptic.Get())
+            a->SetBool(kIsActiveParameter, audio->IsHapticActive());
+    }
     for (const auto& item : _linkItems)
         if (Player::ItemSweeper* sweeper = item.Get())
             sweeper->StartForceActive(kForceActiveKey);
-    Player::TimeScaleManager::Instance().SetTimeScaleRate(0);
+    if (auto* time = Player::TimeScaleManager::Instance())
+        time->SetTimeScaleRate(0);
 }
 
 void OptionManager::Close() {
     _isOpen = false;
-    Player::TimeScaleManager::Instance().SetTimeScaleRate(1);
+    if (auto* time = Player::TimeScaleManager::Instance())
+        time->SetTimeScaleRate(1);
     ShowPanel(false);
     for (const auto& item : _linkItems)
         if (Player::ItemSweeper* sweeper = item.Get())
@@ -93,22 +96,26 @@ void OptionManager::Close() {
 }
 
 void OptionManager::ToggleSound() {
-    auto& audio = AudioManager::Instance();
-    const bool on = !audio.IsSoundActive();
-    audio.SetIsSoundActive(on);
-    audio.UpdateMute(0);
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio)
+        return;
+    const bool on = !audio->IsSoundActive();
+    audio->SetIsSoundActive(on);
+    audio->UpdateMute(0);
     if (on)
-        audio.Play(audioSampleSEClip, kSampleRepeatLimit, 1, 1, Services::HapticType::None);
+        audio->Play(audioSampleSEClip, kSampleRepeatLimit, 1, 1, Services::HapticType::None);
     if (engine::Animator* a = animatorSound.Get())
         a->SetBool(kIsActiveParameter, on);
 }
 
 void OptionManager::ToggleHaptic() {
-    auto& audio = AudioManager::Instance();
-    const bool on = !audio.IsHapticActive();
-    audio.SetIsHapticActive(on);
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio)
+        return;
+    const bool on = !audio->IsHapticActive();
+    audio->SetIsHapticActive(on);
     if (on)
-        audio.SingleHaptic(1);
+        audio->SingleHaptic(1);
     if (engine::Animator* a = animatorHaptic.Get())
         a->SetBool(kIsActiveParameter, on);
 }

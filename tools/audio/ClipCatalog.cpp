@@ -5,7 +5,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/audio/GameClips.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/stage/LevelDesigner.h"
 #include "tools/audio/Effects.h"
 #include "tools/audio/Loudness.h"

@@ -19,7 +19,7 @@
 #include "game/game_flow/Startup.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/scenes/BootScene.h"
-#include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/TouchSurface.h"
 #include "game/scenes/FlowPanels.h"
 #include "tests/support/SceneFixture.h"
 

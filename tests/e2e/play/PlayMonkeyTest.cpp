@@ -7,7 +7,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/ball/TimeScaleManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/scenes/FieldTestScene.h"

@@ -3,7 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/ball/BallEffectsManager.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/GemSweeper.h"
+#include "game/rewards/GemSweeper.h"
 #include "game/camera/CameraManager.h"
 #include "tests/support/SceneFixture.h"
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
-#include "game/ball/ItemSweeper.h"
+#include "game/rewards/ItemSweeper.h"
 #include "game/kit/IntPrefService.h"
 #include "tests/game/ball/RewardsFixture.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "game/ball/BallManager.h"
-#include "game/ball/GaugeFill.h"
-#include "game/ball/GemExperience.h"
-#include "game/ball/GemSweeper.h"
+#include "game/rewards/GaugeFill.h"
+#include "game/rewards/GemExperience.h"
+#include "game/rewards/GemSweeper.h"
 #include "game/kit/IntPrefService.h"
 #include "tests/game/ball/RewardsFixture.h"
 

@@ -12,8 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiText.h"
-#include "game/ball/ParticleUIAttractor.h"
-#include "game/ball/WorldTextManager.h"
+#include "game/rewards/ParticleUIAttractor.h"
+#include "game/rewards/WorldTextManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player::Testing {

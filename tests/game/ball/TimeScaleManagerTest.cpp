@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "game/ball/TimeScaleManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {

@@ -4,9 +4,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextRenderer.h"
 #include "game/ball/BallEffectsManager.h"
-#include "game/ball/CoinManager.h"
-#include "game/ball/GemManager.h"
-#include "game/ball/WorldTextManager.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/GemManager.h"
+#include "game/rewards/WorldTextManager.h"
 #include "game/kit/PoolManager.h"
 #include "tests/support/SceneFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "game/block_field/BlockData.h"
-#include "game/block_field/BlockHardness.h"
-#include "game/block_field/BlockService.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockData.h"
+#include "game/blocks/BlockHardness.h"
+#include "game/blocks/BlockService.h"
+#include "game/blocks/BlockSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include <climits>
 
-#include "game/ball/CoinManager.h"
-#include "game/ball/GemManager.h"
-#include "game/ball/Star.h"
-#include "game/ball/StarManager.h"
-#include "game/ball/TimeScaleManager.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/GemManager.h"
+#include "game/rewards/Star.h"
+#include "game/rewards/StarManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "game/block_field/BlockTakeDamage.h"
 #include "game/block_field/BossBlock.h"
 #include "game/camera/CameraManager.h"

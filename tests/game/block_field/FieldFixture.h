@@ -15,7 +15,7 @@
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/block_field/FieldBall.h"
 #include "game/block_field/InputManager.h"
 #include "game/block_field/PuzzleBlockSwiper.h"

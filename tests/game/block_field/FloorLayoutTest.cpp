@@ -1,4 +1,4 @@
-#include "game/block_field/FloorLayout.h"
+#include "game/stage/FloorLayout.h"
 
 #include <gtest/gtest.h>
 

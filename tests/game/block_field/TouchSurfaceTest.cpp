@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElements.h"
-#include "game/scenes/FieldTestSceneTouch.h"
+#include "game/scenes/TouchSurface.h"
 #include "tests/game/block_field/FieldFixture.h"
 
 namespace Scripts::BlockSystem::testing {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/camera/CameraManager.h"
-#include "game/game_flow/SceneDirectlyManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "tests/game/block_field/FieldFixture.h"
 
 namespace Scripts::BlockSystem::testing {

@@ -12,7 +12,7 @@
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/block_field/InputManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/LevelWatch.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
-#include "game/block_field/BlockData.h"
+#include "game/blocks/BlockData.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/block_field/SpawnedBlockMap.h"
 #include "game/hints/LinkSuggestionService.h"

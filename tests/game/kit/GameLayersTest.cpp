@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/physics/LayerMask.h"
-#include "game/ball/ItemLayers.h"
+#include "game/rewards/ItemLayers.h"
 #include "game/block_field/BlockLayer.h"
 #include "game/scenes/CameraRig.h"
 #include "game/stage/Ceiling.h"

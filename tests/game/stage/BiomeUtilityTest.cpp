@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockSettings.h"
 #include "tests/game/stage/TableFixtures.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/block_field/BlockService.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockService.h"
+#include "game/blocks/BlockSettings.h"
 #include "tests/game/stage/TableFixtures.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
-#include "game/block_field/BlockHardness.h"
-#include "game/block_field/BlockSettings.h"
+#include "game/blocks/BlockHardness.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/LevelDesigner.h"
 #include "tests/game/block_field/ColourVision.h"

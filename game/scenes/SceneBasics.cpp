@@ -1,0 +1,17 @@
+#include "game/scenes/SceneBasics.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
+#include "game/time/TimeScaleManager.h"
+
+namespace Scenes {
+
+void AddSceneBasics() {
+    using VelmoraKit::Common::AddManager;
+    AddManager<VelmoraKit::Common::PoolManager>(engine::GameObject::Create("PoolManager"));
+    AddManager<SceneDirectlyManager>(engine::GameObject::Create("SceneDirectlyManager"));
+    AddManager<Scripts::Player::TimeScaleManager>(engine::GameObject::Create("TimeScaleManager"));
+}
+
+}  // namespace Scenes

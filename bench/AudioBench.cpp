@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioMixerManager.h"
+#include "game/kit/PoolManager.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct AudioScene {
     AudioMixerManager* access = nullptr;
 
     AudioScene() {
+        VelmoraKit::Common::AddManager<VelmoraKit::Common::PoolManager>();
         engine::World::SuspendAwakening();
         auto& object = engine::GameObject::Create("AudioManager");
         access = &object.AddComponent<AudioMixerManager>();
@@ -93,7 +95,7 @@ struct AudioScene {
         audio->defaultGroup = mixer->FindGroup("SE");
         audio->bgmGroup = mixer->FindGroup("BGM");
         engine::World::ResumeAwakening();
-        AudioManager::Instance();
+        AudioManager::Register(*audio);
         engine.RunFrames(40, 1.0 / 60.0);  // past the fade-in
     }
     CountingBackend& Counter() { return dynamic_cast<CountingBackend&>(backend.Backend()); }

@@ -11,13 +11,16 @@
 #include "bench/AllocationCounter.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "game/audio/AudioManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/FieldBall.h"
-#include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/blocks/BlockSettings.h"
+#include "game/camera/CameraManager.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/scenes/SceneBasics.h"
+#include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 
 namespace {
@@ -36,6 +39,7 @@ class ParkedBall final : public Scripts::BlockSystem::FieldBall {
   public:
     bool IsActive() const override { return true; }
     void SetIsActive(bool) override {}
+    int StrikePower() const override { return 1; }
 };
 
 // The field of a real level, as the game scene builds it, without a camera or a ball
@@ -47,23 +51,27 @@ class BenchField {
         const auto p = LevelSystem::ComputeLevelParameters(
             kLevel, LevelSystem::LevelDesigner::Instance(), BlockSettings::Instance());
         LevelSystem::ConfigureBiomeUtility(p);
+        // The managers the field calls, as the game scene's builder makes them.
+        using VelmoraKit::Common::AddManager;
+        Scenes::AddSceneBasics();
+        AddManager<Services::AudioManager>();
+        AddManager<CameraSystems::CameraManager>();
+        AddManager<LevelSystem::Ceiling>();
         template_.emplace(Scenes::MakeBlockTemplate(p.map->blockMaterial));
-        Mesh::BlockMeshManager::Instance().Init(*template_);
-        auto& effects = BlockEffectsManager::Instance();
+        AddManager<Mesh::BlockMeshManager>().Init(*template_);
+        auto& effects = AddManager<BlockEffectsManager>();
         effects.linkEffect = &Particles("LinkEffect");
         effects.breakEffect = &Particles("BreakEffect");
         effects.Init();
         center_ = &engine::GameObject::Create("Center");
         center_->transform().SetPosition({0, kCenterRow, 0});
-        field_ = &engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
+        field_ = &AddManager<BlockManager>();
         field_->blockTemplate = *template_;
         field_->centerObject = center_;
-        field_->blockSwiper = &Block::PuzzleBlockSwiper::Instance();
         field_->ball = &engine::GameObject::Create("Ball").AddComponent<ParkedBall>();
         field_->ball->transform().SetPosition({100, 100, 0});
         field_->rangeY = kRangeY;
-        field_->Init(nullptr, kWidth, p.floors.layerRange, p.floors.goalLayer,
-                     p.maxSelectableBlocks, p.firstBlockHardness, p.blockBaseHardness, true);
+        field_->Init(p);
         engine_.RunFrames(1, kFrame);
         field_->IsActive = false;  // the benchmarks drive the field's steps themselves
     }

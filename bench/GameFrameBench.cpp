@@ -19,9 +19,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
-#include "game/rewards/WorldTextManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
+#include "game/rewards/WorldTextManager.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -32,12 +32,12 @@ constexpr int kWarmUpFrames = 120;
 // What changes when something happens in a frame: a strike (hit points), a break or a
 // spawn (the field's blocks), a floating text. Read outside the measured frame.
 std::int64_t EventPrint() {
-    const auto& field = Scripts::BlockSystem::BlockManager::Instance();
+    const auto& field = *Scripts::BlockSystem::BlockManager::Instance();
     std::int64_t print = static_cast<std::int64_t>(field.SpawnedBlocks().Count()) << 40;
     for (const auto& [pos, block] : field.SpawnedBlocks())
         print += block->IsBreak() ? 1000 : block->Hp();
     return print +
-           (static_cast<std::int64_t>(Scripts::Player::WorldTextManager::Instance().ShownCount())
+           (static_cast<std::int64_t>(Scripts::Player::WorldTextManager::Instance()->ShownCount())
             << 32);
 }
 

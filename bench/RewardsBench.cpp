@@ -22,15 +22,19 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiElements.h"
+#include "game/audio/AudioSetup.h"
 #include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/GemManager.h"
-#include "game/ball/HpManager.h"
 #include "game/rewards/StarManager.h"
 #include "game/rewards/WorldTextManager.h"
 #include "game/scenes/CounterUi.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SceneBasics.h"
 
 namespace {
 
@@ -45,12 +49,18 @@ struct RewardsScene {
 };
 
 RewardsScene BuildScene() {
+    using VelmoraKit::Common::AddManager;
+    Scenes::AddSceneBasics();
+    Scripts::Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
+    // What a heart's loss reaches below the rewards, as in the game scene.
+    AddManager<Scripts::CameraSystems::CameraManager>();
+    AddManager<Scripts::BlockSystem::BlockManager>();
     auto& camera = engine::GameObject::Create("Main Camera");
     camera.transform().SetPosition({0, -2, -10});
     camera.AddComponent<engine::Camera>().SetOrthographicSize(6);
     auto& ball = engine::GameObject::Create("Ball");
     ball.transform().SetPosition({0, -4.5f, 0});
-    BallManager::Instance().SetBallObject(&ball);
+    AddManager<BallManager>().SetBallObject(&ball);
 
     RewardsScene scene;
     scene.effects = Scenes::BuildRewardWorld();
@@ -62,8 +72,8 @@ RewardsScene BuildScene() {
           static_cast<ItemSweeper*>(scene.counters.gem)})
         counter->Init();
     Scenes::BuildHeartsDisplay();
-    HpManager::Instance().Init(3);
-    StarManager::Instance().EmitStar({0, -2, 0});
+    HpManager::Instance()->Init(3);
+    StarManager::Instance()->EmitStar({0, -2, 0});
     return scene;
 }
 
@@ -74,7 +84,7 @@ void FillLongLived(const RewardsScene& scene) {
     scene.effects.gems->Emit(forever, kLongLivedParticles * 3 / 4);
     scene.effects.coins->Emit(forever, kLongLivedParticles / 4);
     for (int i = 0; i < kLongLivedTexts; ++i)
-        WorldTextManager::Instance().ShowMessage(
+        WorldTextManager::Instance()->ShowMessage(
             WorldTextType::Damage, std::to_string(10 + i), 3,
             {static_cast<float>(i % 6) - 2.5f, -1.0f - static_cast<float>(i / 6), -1},
             {{0, 0.1f, 0}, 0.5f}, {1e6f, 1, engine::Ease::Linear});
@@ -82,12 +92,12 @@ void FillLongLived(const RewardsScene& scene) {
 
 // Returns the allocations of the one floating text it starts.
 std::uint64_t BusyWork(int frame) {
-    GemManager::Instance().PlayEffect({-1.5f, -3, 0}, 4);
-    CoinManager::Instance().PlayCoinEffect({1.5f, -3, 0}, 1);
+    GemManager::Instance()->PlayEffect({-1.5f, -3, 0}, 4);
+    CoinManager::Instance()->PlayCoinEffect({1.5f, -3, 0}, 1);
     bench::AllocationScope text;
-    WorldTextManager::Instance().ShowMessage(WorldTextType::Damage, std::to_string(frame % 97), 3,
-                                             {0, -3, -1}, {{0.5f, 4, 0}, 0.5f},
-                                             {0.2f, 0.25f, engine::Ease::Linear});
+    WorldTextManager::Instance()->ShowMessage(WorldTextType::Damage, std::to_string(frame % 97), 3,
+                                              {0, -3, -1}, {{0.5f, 4, 0}, 0.5f},
+                                              {0.2f, 0.25f, engine::Ease::Linear});
     return text.Allocations();
 }
 
@@ -125,7 +135,7 @@ void RunFrames(benchmark::State& state, bool busy) {
             static_cast<double>(textAllocations) / static_cast<double>(state.iterations());
     state.counters["particles"] = static_cast<double>(scene.effects.gems->ParticleCount() +
                                                       scene.effects.coins->ParticleCount());
-    state.counters["texts"] = WorldTextManager::Instance().ShownCount();
+    state.counters["texts"] = WorldTextManager::Instance()->ShownCount();
 }
 
 void BM_RewardsSteadyFrame(benchmark::State& state) {

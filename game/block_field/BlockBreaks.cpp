@@ -42,6 +42,7 @@ void BlockManager::LineBreak(int y, bool useLink, bool canGetExp, bool canGetCoi
     for (int x = c.x - _rangeL; x <= c.x + _rangeR; ++x)
         if (PuzzleBlock* block = _spawnedBlocks.Find({x, y}))
             block->BlockBreak(useLink, canGetExp, canGetCoin);
+    _events.PublishRowCrushed(y);
 }
 
 void BlockManager::AreaBreak(int offset) {
@@ -53,6 +54,7 @@ void BlockManager::AreaBreak(int offset) {
         if (entry.pos.y > lowest)
             entry.block->BlockBreak(false, true, false);
     }
+    _events.Publish(AreaCleared{offset, lowest});
 }
 
 void BlockManager::CreateBoss(int x, int y, bool isGoal, int layer) {

@@ -40,6 +40,13 @@ struct GoalBroken {
     bool isGoal;
 };
 
+// Every block above `lowestRow` was broken to clear the ball's way: `offset` rows below
+// the field's centre row (a hit of the ceiling that left life points).
+struct AreaCleared {
+    int offset;
+    int lowestRow;
+};
+
 // The ball reached a new deepest row on `floor`; `inOpenBand` while that row lies in the
 // empty band below the floor's blocks, where the camera follows the ball all the time.
 struct BallFloor {
@@ -52,6 +59,9 @@ class FieldEvents {
     engine::Observable<BlockHit> OnBlockHit() const { return _blockHit.AsObservable(); }
     engine::Observable<BlockBroken> OnBlockBroken() const { return _blockBroken.AsObservable(); }
     engine::Observable<GoalBroken> OnGoalBroken() const { return _goalBroken.AsObservable(); }
+    // The row y was crushed across the field (the ceiling's line break).
+    engine::Observable<int> OnRowCrushed() const { return _rowCrushed.AsObservable(); }
+    engine::Observable<AreaCleared> OnAreaCleared() const { return _areaCleared.AsObservable(); }
     engine::Observable<BallFloor> OnBallFloor() const { return _ballFloor.AsObservable(); }
     // After every re-link of the field (the hint search follows it).
     engine::Observable<engine::Unit> OnLinksUpdated() const { return _linksUpdated.AsObservable(); }
@@ -59,6 +69,8 @@ class FieldEvents {
     void Publish(const BlockHit& hit) { _blockHit.OnNext(hit); }
     void Publish(const BlockBroken& broken) { _blockBroken.OnNext(broken); }
     void Publish(const GoalBroken& goal) { _goalBroken.OnNext(goal); }
+    void PublishRowCrushed(int y) { _rowCrushed.OnNext(y); }
+    void Publish(const AreaCleared& area) { _areaCleared.OnNext(area); }
     void Publish(const BallFloor& floor) { _ballFloor.OnNext(floor); }
     void PublishLinksUpdated() { _linksUpdated.OnNext(); }
 
@@ -66,6 +78,8 @@ class FieldEvents {
     engine::Subject<BlockHit> _blockHit;
     engine::Subject<BlockBroken> _blockBroken;
     engine::Subject<GoalBroken> _goalBroken;
+    engine::Subject<int> _rowCrushed;
+    engine::Subject<AreaCleared> _areaCleared;
     engine::Subject<BallFloor> _ballFloor;
     engine::Subject<engine::Unit> _linksUpdated;
 };

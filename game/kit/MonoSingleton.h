@@ -10,7 +10,9 @@
 // Asking for a manager the scene did not register is a programmer's error: debug and
 // sanitizer builds stop at the spot with a message naming the manager and the scene;
 // release builds log that once per manager and Instance() returns nullptr, so the caller
-// steps aside and does nothing. Nothing is ever created by being asked for.
+// steps aside and does nothing. Nothing is ever created by being asked for. While the
+// scene is being torn down its managers may already be gone: Instance() then returns
+// nullptr quietly, so what dies with the scene need not tidy up after them.
 //
 // Main thread only. Registering a second live manager of a type is a programmer's error
 // too; registering the same one again does nothing.
@@ -30,10 +32,10 @@ class MonoSingleton : public engine::Component {
   public:
     // The registered manager; nullptr (after the report above) when there is none.
     static T* Instance() {
-        if (T* registered = registered_.Get())
-            return registered;
-        DEEPDROP_ASSERT(false, MissingMessage());
-        return nullptr;
+        T* registered = registered_.Get();
+        DEEPDROP_ASSERT(registered != nullptr || engine::World::ActiveScene().IsTearingDown(),
+                        MissingMessage());
+        return registered;
     }
     // Whether the scene registered one, without asking for it.
     static bool IsRegistered() { return static_cast<bool>(registered_); }
@@ -66,10 +68,17 @@ class MonoSingleton : public engine::Component {
     static inline engine::Ref<T> registered_;
 };
 
-// Adds a T to `holder` and registers it as the scene's T.
+// Adds a T to `holder` and registers it as the scene's T. A manager whose InstanceInit
+// reads its scene settings is added, set and then registered instead.
 template <class T>
 T& AddManager(engine::GameObject& holder) {
     return T::Register(holder.AddComponent<T>());
+}
+
+// The same on a new object of its own, named after the type.
+template <class T>
+T& AddManager() {
+    return AddManager<T>(engine::GameObject::Create(BareTypeName<T>()));
 }
 
 }  // namespace VelmoraKit::Common

@@ -45,8 +45,7 @@ Scripts::Player::Ball& BuildBall(engine::Vec3 at) {
     ball.attackClip = engine::AudioClips::Load(BallStrike);
     ball.damageClip = engine::AudioClips::Load(CeilingDamage);
 
-    auto& manager = VelmoraKit::Common::AddManager<Scripts::Player::BallManager>(
-        engine::GameObject::Create("BallManager"));
+    auto& manager = VelmoraKit::Common::AddManager<Scripts::Player::BallManager>();
     manager.SetBall(&ball);
     manager.ballBreakClip = engine::AudioClips::Load(BallBreak);
     return ball;

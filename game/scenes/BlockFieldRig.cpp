@@ -7,12 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "game/audio/GameClips.h"
 #include "game/block_field/BlockEffectsManager.h"
-#include "game/stage/BlockFieldScene.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockParts.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/stage/BlockFieldScene.h"
 
 namespace Scenes {
 
@@ -41,8 +41,7 @@ engine::ParticleSystem& BuildBurst(const char* name, const char* material, float
 }  // namespace
 
 void BuildBlockEffects() {
-    auto& effects = VelmoraKit::Common::AddManager<BlockEffectsManager>(
-        engine::GameObject::Create("BlockEffectsManager"));
+    auto& effects = VelmoraKit::Common::AddManager<BlockEffectsManager>();
     effects.linkEffect = &BuildBurst("LinkEffect", "mat_particle_spark", 0.18f, 2.5f);
     effects.breakEffect = &BuildBurst("BreakEffect", "mat_particle_square", 0.22f, 4);
     effects.breakEffect->Settings().shape = engine::ParticleShape::Point;
@@ -55,12 +54,10 @@ Scripts::BlockSystem::BlockManager& BuildBlockField(const std::string& blockMate
     using namespace Scripts;
     // The mesh copies outlive the scene (they are remade from each level's template).
     if (!Mesh::BlockMeshManager::IsRegistered())
-        VelmoraKit::Common::AddManager<Mesh::BlockMeshManager>(
-            engine::GameObject::Create("BlockMeshManager"));
+        VelmoraKit::Common::AddManager<Mesh::BlockMeshManager>();
     const auto blockTemplate = MakeBlockTemplate(blockMaterial);
     BlockSystem::CheckBlockTemplate(blockTemplate);
-    auto& field = VelmoraKit::Common::AddManager<BlockSystem::BlockManager>(
-        engine::GameObject::Create("BlockManager"));
+    auto& field = VelmoraKit::Common::AddManager<BlockSystem::BlockManager>();
     field.blockTemplate = blockTemplate;
     field.goalBlockTemplate = MakeGoalBlockTemplate();
     field.centerObject = &centerObject;

@@ -11,26 +11,26 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
-#include "game/hints/HintCoordinator.h"
-#include "game/rewards/FieldRewards.h"
-#include "game/rewards/StarManager.h"
-#include "game/scenes/SceneBasics.h"
-#include "game/stage/Ceiling.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/ui/OptionManager.h"
 #include "game/blocks/BlockSettings.h"
 #include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/hints/HintCoordinator.h"
+#include "game/rewards/FieldRewards.h"
+#include "game/rewards/StarManager.h"
 #include "game/scenes/BallTemplate.h"
 #include "game/scenes/BlockFieldRig.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/CeilingTemplate.h"
 #include "game/scenes/CounterUi.h"
-#include "game/scenes/TouchSurface.h"
 #include "game/scenes/FlowPanels.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SceneBasics.h"
+#include "game/scenes/TouchSurface.h"
+#include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/OptionManager.h"
 
 namespace Scenes {
 
@@ -63,7 +63,7 @@ void BuildBlockScene() {
     Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
 
     const CameraRig rig = BuildCameraRig();
-    LevelSystem::Ceiling& ceiling = BuildCeiling();
+    LevelSystem::Ceiling& ceiling = LevelSystem::Ceiling::Register(BuildCeiling());
     BuildTouchSurface();
     BuildBlockEffects();
     Player::Ball& ball = BuildBall({0, kBallStartHeight, 0});
@@ -86,13 +86,12 @@ void BuildBlockScene() {
     Player::ConnectFieldRewards(field);
     if (auto* balls = Player::BallManager::Instance())
         balls->FollowField(field.Events());
-    AddManager<HintCoordinator>(engine::GameObject::Create("HintCoordinator"))
-        .ListenTo(field.Events());
-    AddManager<Tutorial::TutorialManager>(engine::GameObject::Create("TutorialManager"));
+    AddManager<HintCoordinator>().ListenTo(field.Events());
+    AddManager<Tutorial::TutorialManager>();
 
     engine::GameObject::Create("GameStateReport")
         .AddComponent<Main::Scripts::System::GameStateReport>();
-    auto& flow = AddManager<SceneProgressManager>(engine::GameObject::Create("SceneProgressManager"));
+    auto& flow = AddManager<SceneProgressManager>();
     flow.readyClip = engine::AudioClips::Load(Services::GameClips::ReadyJingle);
     flow.gameStartClip = engine::AudioClips::Load(Services::GameClips::GameStartJingle);
     flow.coinSweeper = counters.coin;
@@ -103,8 +102,7 @@ void BuildBlockScene() {
     if (auto* stars = Player::StarManager::Instance())
         stars->backdrop = flow.blackBoard;
 
-    AddManager<UI::OptionManager>(engine::GameObject::Create("OptionManager"))
-        .Init({counters.star, counters.coin});
+    AddManager<UI::OptionManager>().Init({counters.star, counters.coin});
 }
 
 }  // namespace Scenes

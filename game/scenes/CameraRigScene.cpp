@@ -5,8 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/CameraRig.h"
-#include "game/scenes/SceneBasics.h"
 #include "game/scenes/CeilingTemplate.h"
+#include "game/scenes/SceneBasics.h"
 
 namespace Scenes {
 
@@ -34,7 +34,7 @@ void BuildCameraRigScene() {
     auto& assets = engine::RenderAssets::Shared();
     rig.manager->Init(kWidthL, kWidthR, -40, assets.GetMaterial("mat_underground_magma_core"),
                       assets.GetMaterial("mat_wall_magma_core"));
-    Scripts::LevelSystem::Ceiling& ceiling = BuildCeiling();
+    auto& ceiling = Scripts::LevelSystem::Ceiling::Register(BuildCeiling());
     ceiling.Init(kWidthL, kWidthR, 0.3f, 1);
     rig.manager->AddTarget(ceiling.transform(), 0, 1, 0.1f);
     BuildStandInCells();

@@ -67,7 +67,7 @@ Ceiling& BuildCeiling(float startHeight) {
     engine::GameObject& root = engine::GameObject::Create("Ceiling");
     root.transform().SetPosition({0, startHeight, 0});
     root.SetActive(false);  // wired before it wakes, as a scene file would have it
-    auto& ceiling = VelmoraKit::Common::AddManager<Ceiling>(root);
+    auto& ceiling = root.AddComponent<Ceiling>();
     // The spikes' collider sits on the ceiling's own object, so a contact's partner is
     // the ceiling itself.
     root.SetLayer(Scripts::LevelSystem::EnsureCeilingLayer());

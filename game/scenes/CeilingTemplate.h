@@ -14,6 +14,7 @@ namespace Scenes {
 
 inline constexpr float kCeilingStartHeight = 7;
 
+// Builds one; the scene builder registers the scene's ceiling (Ceiling::Register).
 Scripts::LevelSystem::Ceiling& BuildCeiling(float startHeight = kCeilingStartHeight);
 
 }  // namespace Scenes

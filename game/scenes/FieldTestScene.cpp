@@ -9,22 +9,22 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/AudioSetup.h"
 #include "game/audio/GameClips.h"
 #include "game/block_field/BlockEffectsManager.h"
-#include "game/stage/BlockFieldScene.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
 #include "game/block_field/BlockParts.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
-#include "game/audio/AudioSetup.h"
 #include "game/scenes/BlockFieldRig.h"
-#include "game/scenes/CeilingTemplate.h"
-#include "game/scenes/SceneBasics.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/scenes/CeilingTemplate.h"
+#include "game/scenes/SceneBasics.h"
 #include "game/scenes/TouchSurface.h"
+#include "game/stage/BlockFieldScene.h"
 #include "game/stage/LevelParameters.h"
 
 namespace Scenes {
@@ -71,8 +71,7 @@ void BuildFieldTestScene() {
     AddSceneBasics();
     Services::AddAudioManager(engine::GameObject::Create("AudioManager"));
     // A camera manager without a rig: the field asks it for the column centre only.
-    auto& cameraManager = VelmoraKit::Common::AddManager<CameraSystems::CameraManager>(
-        engine::GameObject::Create("CameraManager"));
+    auto& cameraManager = VelmoraKit::Common::AddManager<CameraSystems::CameraManager>();
     cameraManager.Init(p.columns.rangeL, p.columns.rangeR, static_cast<float>(p.floors.GoalRow()),
                        nullptr, nullptr);
     engine::Camera& camera = BuildCamera(p.width, cameraManager.CenterPositionX());
@@ -81,7 +80,7 @@ void BuildFieldTestScene() {
     BuildBlockEffects();
     // The field freezes a ceiling while a block is held; this one never moves (no damage)
     // and stands out of view above the surface.
-    BuildCeiling().Init(p.columns.rangeL, p.columns.rangeR, 0, 0);
+    LevelSystem::Ceiling::Register(BuildCeiling()).Init(p.columns.rangeL, p.columns.rangeR, 0, 0);
 
     auto& field = BuildBlockField(blockMaterial, camera.gameObject(), nullptr);
     if (auto* meshes = Mesh::BlockMeshManager::Instance())

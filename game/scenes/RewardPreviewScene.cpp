@@ -8,17 +8,17 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Coroutines.h"
 #include "engine/ui/UiElements.h"
+#include "game/audio/AudioSetup.h"
 #include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/GemManager.h"
-#include "game/ball/HpManager.h"
 #include "game/rewards/StarManager.h"
 #include "game/rewards/WorldTextManager.h"
-#include "game/audio/AudioSetup.h"
 #include "game/scenes/CounterUi.h"
-#include "game/scenes/SceneBasics.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SceneBasics.h"
 
 namespace Scenes {
 
@@ -74,8 +74,7 @@ void BuildRewardsPreview() {
     auto& sprite = ball.AddComponent<engine::SpriteRenderer>();
     sprite.SetSprite("ball");
     sprite.SetSize(engine::Vec2{0.9f, 0.9f});
-    VelmoraKit::Common::AddManager<BallManager>(engine::GameObject::Create("BallManager"))
-        .SetBallObject(&ball);
+    VelmoraKit::Common::AddManager<BallManager>().SetBallObject(&ball);
 
     const RewardEffects effects = BuildRewardWorld();
     engine::RectTransform& hud = engine::CreateCanvas("HUD");

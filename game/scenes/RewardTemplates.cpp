@@ -147,11 +147,7 @@ RewardEffects BuildRewardWorld() {
     using namespace Scripts::Player;
     auto& assets = engine::RenderAssets::Shared();
     using VelmoraKit::Common::AddManager;
-    auto managerObject = [](const char* name) -> engine::GameObject& {
-        return engine::GameObject::Create(name);
-    };
-    AddManager<WorldTextManager>(managerObject("WorldTextManager")).textTemplates =
-        MakeWorldTextTemplates();
+    AddManager<WorldTextManager>().textTemplates = MakeWorldTextTemplates();
 
     RewardEffects effects;
     effects.gems =
@@ -163,18 +159,18 @@ RewardEffects BuildRewardWorld() {
     effects.stars =
         &Effect({"StarEffects", SpriteMaterial("mat_star", "star", engine::BlendMode::Transparent),
                  0.6f, 2, 1.0f, 16});
-    AddManager<GemManager>(managerObject("GemManager")).gemEffects = effects.gems;
-    CoinManager& coins = AddManager<CoinManager>(managerObject("CoinManager"));
+    AddManager<GemManager>().gemEffects = effects.gems;
+    CoinManager& coins = AddManager<CoinManager>();
     coins.coinEffect = effects.coins;
     coins.coinTemplate = MakeCoinTemplate();
     coins.coinEffectEmitClip = engine::AudioClips::Load(Scripts::Services::GameClips::CoinBurst);
-    StarManager& stars = AddManager<StarManager>(managerObject("StarManager"));
+    StarManager& stars = AddManager<StarManager>();
     stars.starEffect = effects.stars;
     stars.starTemplate = MakeStarTemplate();
     stars.touchStarClip = engine::AudioClips::Load(Scripts::Services::GameClips::StarTouch);
     stars.getStarClip = engine::AudioClips::Load(Scripts::Services::GameClips::StarGet);
 
-    BallEffectsManager& hits = AddManager<BallEffectsManager>(managerObject("BallEffectsManager"));
+    BallEffectsManager& hits = AddManager<BallEffectsManager>();
     hits.attackEffect =
         &Effect({"AttackEffect", assets.GetMaterial("mat_particle_spark"), 0.2f, 5, 0.25f, 64});
     hits.attackEffect->Settings().shape = engine::ParticleShape::Cone;

@@ -9,9 +9,9 @@ namespace Scenes {
 
 void AddSceneBasics() {
     using VelmoraKit::Common::AddManager;
-    AddManager<VelmoraKit::Common::PoolManager>(engine::GameObject::Create("PoolManager"));
-    AddManager<SceneDirectlyManager>(engine::GameObject::Create("SceneDirectlyManager"));
-    AddManager<Scripts::Player::TimeScaleManager>(engine::GameObject::Create("TimeScaleManager"));
+    AddManager<VelmoraKit::Common::PoolManager>();
+    AddManager<SceneDirectlyManager>();
+    AddManager<Scripts::Player::TimeScaleManager>();
 }
 
 }  // namespace Scenes

@@ -29,7 +29,7 @@ void BuildTouchSurface() {
     surface.gameObject().AddComponent<TouchArea>();
     auto& receiver = surface.gameObject().AddComponent<engine::PointerEventReceiver>();
     using VelmoraKit::Common::AddManager;
-    AddManager<InputManager>(engine::GameObject::Create("InputManager")).SetEventTrigger(receiver);
+    AddManager<InputManager>().SetEventTrigger(receiver);
     AddManager<Scripts::Block::PuzzleBlockSwiper>(surface.gameObject()).SetSurface(receiver);
 }
 

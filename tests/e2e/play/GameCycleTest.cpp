@@ -19,8 +19,9 @@
 #include "game/game_flow/Startup.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/scenes/BootScene.h"
-#include "game/scenes/TouchSurface.h"
 #include "game/scenes/FlowPanels.h"
+#include "game/scenes/TouchSurface.h"
+#include "tests/support/BareLevelManagers.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Main::Scripts::System::Testing {
@@ -36,13 +37,14 @@ void BuildCycleScene() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.transform().SetPosition({0, -4, -10});
     camera.AddComponent<engine::Camera>().SetOrthographicSize(8);
+    using VelmoraKit::Common::AddManager;
+    Scenes::testing::AddBareLevelManagers();
     Scenes::BuildTouchSurface();
-    auto& field = engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
+    auto& field = AddManager<BlockManager>();
     field.blockTemplate = Scenes::MakeBlockTemplate("block_atlas");
     field.centerObject = &camera;
 
-    auto& flow =
-        engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
+    auto& flow = AddManager<SceneProgressManager>();
     Scenes::BuildFlowPanels(flow);
 }
 

@@ -31,7 +31,7 @@ TEST_F(PlayBotTest, EveryPlannedDragLandsItsBlockWhereTheSearchSaid) {
         if (move.block && move.doneFrame < engine::Time::FrameCount() &&
             move.doneFrame != lastChecked) {
             lastChecked = move.doneFrame;
-            const auto* entry = BlockManager::Instance().SpawnedBlocks().FindValue(move.block);
+            const auto* entry = BlockManager::Instance()->SpawnedBlocks().FindValue(move.block);
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(entry->pos, move.to) << "the drag ended at frame " << move.doneFrame;
             ++checked;

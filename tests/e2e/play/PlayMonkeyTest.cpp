@@ -7,11 +7,11 @@
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/time/TimeScaleManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/scenes/FieldTestScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/time/TimeScaleManager.h"
 #include "tests/e2e/play/FieldTestFixture.h"
 
 namespace app {
@@ -39,7 +39,7 @@ TEST_F(PlayMonkeyTest, SurvivesReloadsAndHitStopsAtRandomMoments) {
                     .Forget();
                 ++reloads;
             } else if (roll < 10) {
-                Scripts::Player::TimeScaleManager::Instance().HitStop(0.2f, 0.1f);
+                Scripts::Player::TimeScaleManager::Instance()->HitStop(0.2f, 0.1f);
             }
             Step();
         }

@@ -77,7 +77,7 @@ class BlockSceneTest : public engine::testing::SceneFixture {
         Play(seconds, [] {});
     }
     float BallHeight() const {
-        const auto* ball = BallManager::Instance().CurrentBall();
+        const auto* ball = BallManager::Instance()->CurrentBall();
         return ball ? ball->transform().Position().y : 0;
     }
 
@@ -88,13 +88,13 @@ class BlockSceneTest : public engine::testing::SceneFixture {
 TEST_F(BlockSceneTest, ABallDroppedIntoLevelFiveBreaksBlocksAndGoesDownWithoutHelp) {
     StartLevel(5);
     Step(60);
-    EXPECT_FALSE(SceneProgressManager::Instance().gameStartPanel->ActiveSelf())
+    EXPECT_FALSE(SceneProgressManager::Instance()->gameStartPanel->ActiveSelf())
         << "the tap started the level";
     EXPECT_LT(BallHeight(), 1) << "the ball was let go";
     Play(60);
     EXPECT_GT(watch_.Counts().blocksBroken, 5);
     EXPECT_LT(BallHeight(), -5) << "the ball went down through what it broke";
-    const float x = BallManager::Instance().CurrentBall()->transform().Position().x;
+    const float x = BallManager::Instance()->CurrentBall()->transform().Position().x;
     EXPECT_LE(std::abs(x), 3.5f) << "the walls keep the ball over the field";
 }
 
@@ -103,8 +103,8 @@ TEST_F(BlockSceneTest, ABallDroppedIntoLevelFiveBreaksBlocksAndGoesDownWithoutHe
 // ceiling for a while; when it comes on down past the ball the level is over.
 TEST_F(BlockSceneTest, ALevelWithCeilingDamageEndsInAGameOverWhenNothingIsDone) {
     StartLevel(12);
-    ASSERT_GT(Scripts::LevelSystem::Ceiling::Instance().Damage(), 0);
-    Scripts::Player::Ball& ball = *BallManager::Instance().CurrentBall();
+    ASSERT_GT(Scripts::LevelSystem::Ceiling::Instance()->Damage(), 0);
+    Scripts::Player::Ball& ball = *BallManager::Instance()->CurrentBall();
     const engine::Vec3 stuckAt = ball.transform().Position();
     Play(600, [&] {
         ball.SetPosition(stuckAt);

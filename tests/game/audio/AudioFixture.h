@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioMixerManager.h"
+#include "game/kit/PoolManager.h"
 #include "tests/engine/audio/Signal.h"
 #include "tests/support/SceneFixture.h"
 
@@ -37,6 +38,7 @@ class AudioFixture : public engine::testing::SceneFixture {
         InstallSound(std::make_unique<engine::RecordingAudioBackend>());
         haptics_ = std::make_unique<engine::ScopedHapticBackend>();
         mixer = engine::AudioMixer::Create("GameLike", GameLikeMixer());
+        VelmoraKit::Common::AddManager<VelmoraKit::Common::PoolManager>();
     }
     void TearDown() override {
         SceneFixture::TearDown();
@@ -65,7 +67,7 @@ class AudioFixture : public engine::testing::SceneFixture {
         manager.bgmGroup = mixer->FindGroup("BGM");
         configure(manager);
         engine::World::ResumeAwakening();
-        return AudioManager::Instance();
+        return AudioManager::Register(manager);
     }
     AudioManager& Build() {
         return Build([](AudioManager&) {});

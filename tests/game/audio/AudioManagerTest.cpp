@@ -147,7 +147,7 @@ TEST_F(AudioManagerTest, TheMasterFadesInOverHalfASecondAtCreationUnlessSoundIsO
 
     engine::PlayerPrefs::SetInt(AudioManager::kSoundActiveKey, 0);
     mixer->SetFloat("MasterVolume", -80.0f);
-    engine::Destroy(&AudioManager::Instance().gameObject());
+    engine::Destroy(&AudioManager::Instance()->gameObject());
     Step();
     Build();
     Step(40);
@@ -358,7 +358,7 @@ TEST_F(AudioManagerTest, TheSceneSetUpRoutesThroughTheGameMixer) {
     ASSERT_TRUE(audio.master);
     EXPECT_EQ(audio.master->Mixer(), engine::AudioMixer::Load(kMainMixer));
     EXPECT_EQ(audio.pickupClips.size(), 2u);
-    EXPECT_EQ(AudioManager::Instance().PitchChannels().size(), 10u);
+    EXPECT_EQ(AudioManager::Instance()->PitchChannels().size(), 10u);
 }
 
 }  // namespace

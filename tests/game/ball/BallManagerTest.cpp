@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/particles/ParticleSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallEffectsManager.h"
 #include "game/ball/BallManager.h"
-#include "game/rewards/GemSweeper.h"
 #include "game/camera/CameraManager.h"
+#include "game/kit/PoolManager.h"
+#include "game/rewards/GemSweeper.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
@@ -16,13 +18,21 @@ class StubBall : public Scripts::BlockSystem::FieldBall {
     bool active = true;
     bool IsActive() const override { return active; }
     void SetIsActive(bool value) override { active = value; }
+    int StrikePower() const override { return 1; }
 };
 
 class BallManagerTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::SceneRegistry::Register("BlockScene", [] {});
+        engine::SceneRegistry::Register("BlockScene", [] {
+            using VelmoraKit::Common::AddManager;
+            AddManager<VelmoraKit::Common::PoolManager>();
+            AddManager<Services::AudioManager>();
+            AddManager<CameraSystems::CameraManager>();
+            AddManager<BallEffectsManager>();
+            AddManager<BallManager>();
+        });
         engine().Boot("BlockScene");
     }
     GemSweeper& AddGemCounter() {
@@ -31,7 +41,7 @@ class BallManagerTest : public engine::testing::SceneFixture {
 };
 
 TEST_F(BallManagerTest, RankIsOneWithoutAGaugeAndFollowsTheGaugeOnceAttached) {
-    BallManager& manager = BallManager::Instance();
+    BallManager& manager = *BallManager::Instance();
     EXPECT_EQ(manager.CurrentRank(), 1);
     manager.SetRank(5);
     EXPECT_EQ(manager.CurrentRank(), 1) << "no gauge: nothing to raise";
@@ -48,7 +58,7 @@ TEST_F(BallManagerTest, RankIsOneWithoutAGaugeAndFollowsTheGaugeOnceAttached) {
 }
 
 TEST_F(BallManagerTest, CameraModeStartsDisabledAndInitSwitchesToCollision) {
-    BallManager& manager = BallManager::Instance();
+    BallManager& manager = *BallManager::Instance();
     EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Disable);
     manager.Init(nullptr, 2.5f);
     EXPECT_EQ(manager.CurrentCameraUpdateMode(), CameraUpdateMode::Collision);
@@ -58,13 +68,13 @@ TEST_F(BallManagerTest, CameraModeStartsDisabledAndInitSwitchesToCollision) {
 }
 
 TEST_F(BallManagerTest, AModeChangeMovesTheCameraFramingAndTheSameModeDoesNot) {
-    auto& camera = Scripts::CameraSystems::CameraManager::Instance();
+    auto& camera = *Scripts::CameraSystems::CameraManager::Instance();
     engine::GameObject& target = engine::GameObject::Create("Target");
     engine::GameObject& pivot = engine::GameObject::Create("Pivot", &target.transform());
     camera.targetObject = &target;
     camera.targetObjectPivot = &pivot;
 
-    BallManager& manager = BallManager::Instance();
+    BallManager& manager = *BallManager::Instance();
     manager.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
     Step(30);
     EXPECT_EQ(pivot.transform().LocalPosition(), engine::Vec3(0, 3, 0)) << "looks ahead below";
@@ -82,8 +92,8 @@ TEST_F(BallManagerTest, TheBallStartsOnTheCentreLineAndBurstsOrStopsColliding) {
     engine::GameObject& ball = body.gameObject();
     auto& burst = engine::GameObject::Create("Break").AddComponent<engine::ParticleSystem>();
     burst.Settings().playOnAwake = false;
-    BallEffectsManager::Instance().breakEffect = &burst;
-    BallManager& manager = BallManager::Instance();
+    BallEffectsManager::Instance()->breakEffect = &burst;
+    BallManager& manager = *BallManager::Instance();
     manager.SetBallObject(&ball);
 
     manager.Init(nullptr, 0.5f);

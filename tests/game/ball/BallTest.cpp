@@ -10,7 +10,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/World.h"
+#include "game/audio/AudioManager.h"
+#include "game/ball/BallEffectsManager.h"
 #include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockManager.h"
 #include "tests/game/camera/CameraRigFixture.h"
 
 namespace Scripts::Player::testing {
@@ -27,6 +31,13 @@ class BallTest : public CameraSystems::testing::CameraRigFixture {
     void SetUp() override {
         CameraRigFixture::SetUp();
         prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
+        // What the ball calls: its manager and effects, the sound, the hearts, the field.
+        using VelmoraKit::Common::AddManager;
+        AddManager<Services::AudioManager>();
+        AddManager<BallManager>();
+        AddManager<BallEffectsManager>();
+        AddManager<HpManager>();
+        AddManager<BlockSystem::BlockManager>();
         manager().Init(3, 3, -40, nullptr, nullptr);
     }
     void TearDown() override {
@@ -41,7 +52,7 @@ class BallTest : public CameraSystems::testing::CameraRigFixture {
         body.SetBullet(true);
         body.SetFreezeRotation(true);
         Ball& ball = go.AddComponent<Ball>();
-        BallManager::Instance().SetBall(&ball);
+        BallManager::Instance()->SetBall(&ball);
         return ball;
     }
     engine::Rigidbody& BodyOf(Ball& ball) { return *ball.GetComponent<engine::Rigidbody>(); }
@@ -125,7 +136,7 @@ TEST_F(BallTest, ContactsMoveTheCameraTargetToTheWholeRowTowardZero) {
 TEST_F(BallTest, TheCameraModeSetsTheFramingOnceAndCompleteStopsColliding) {
     Ball& ball = MakeBall({0, 0});
     ball.SetCurrentCameraUpdateMode(CameraUpdateMode::Always);
-    EXPECT_EQ(BallManager::Instance().CurrentCameraUpdateMode(), CameraUpdateMode::Always);
+    EXPECT_EQ(BallManager::Instance()->CurrentCameraUpdateMode(), CameraUpdateMode::Always);
     ball.transform().SetPosition({0, -6, 0});
     Step();
     EXPECT_FLOAT_EQ(manager().TargetPosition().y, -6) << "Always follows the ball each frame";
@@ -137,15 +148,15 @@ TEST_F(BallTest, TheCameraModeSetsTheFramingOnceAndCompleteStopsColliding) {
 
 TEST_F(BallTest, TheManagerFreezesTheBallOnTheCentreColumnAndBurstsItAtGameOver) {
     Ball& ball = MakeBall({2, 4});
-    BallManager::Instance().Init(nullptr, 0.5f);
+    BallManager::Instance()->Init(nullptr, 0.5f);
     EXPECT_FALSE(ball.IsActive());
     EXPECT_EQ(ball.CurrentCameraUpdateMode(), CameraUpdateMode::Collision);
     EXPECT_EQ(ball.transform().Position(), (Vec3{0.5f, 4, 0}));
-    EXPECT_EQ(BallManager::Instance().CurrentRank(), 1) << "no gem gauge: rank 1";
+    EXPECT_EQ(BallManager::Instance()->CurrentRank(), 1) << "no gem gauge: rank 1";
 
-    BallManager::Instance().BallDestroy();
+    BallManager::Instance()->BallDestroy();
     EXPECT_FALSE(ball.gameObject().ActiveSelf());
-    EXPECT_FALSE(BallManager::Instance().BallEnable());
+    EXPECT_FALSE(BallManager::Instance()->BallEnable());
 }
 
 TEST_F(BallTest, ADropFromTwoHundredRowsLandsOnTheFloorAndBouncesOnIt) {

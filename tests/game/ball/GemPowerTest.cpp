@@ -4,10 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "game/ball/BallManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/kit/IntPrefService.h"
 #include "game/rewards/GaugeFill.h"
 #include "game/rewards/GemExperience.h"
 #include "game/rewards/GemSweeper.h"
-#include "game/kit/IntPrefService.h"
 #include "tests/game/ball/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
@@ -81,6 +82,8 @@ class GemSweeperTest : public RewardsFixture {
   protected:
     void SetUp() override {
         RewardsFixture::SetUp();
+        VelmoraKit::Common::AddManager<CameraSystems::CameraManager>();  // the ball's framing
+        VelmoraKit::Common::AddManager<BallManager>();
         pivot_ = &Pivot("GemPivot");
         attractor_ = &Attractor("GemEffect", pivot_);
         gems_ = &engine::GameObject::Create("GemCounter").AddComponent<GemSweeper>();
@@ -111,7 +114,7 @@ class GemSweeperTest : public RewardsFixture {
 TEST_F(GemSweeperTest, GemsFillTheGaugeAndThePowerRisesWithAShow) {
     IntPrefService::Save("General_GemCount", 100);
     gems_->SaveInitAndLoad("General_GemCount");
-    BallManager::Instance().Init(gems_, 0);
+    BallManager::Instance()->Init(gems_, 0);
     EXPECT_EQ(PowerLabel(), "Power.1");
     EXPECT_NEAR(Fill(), 100.0f / 110.0f, 1e-6);
 
@@ -121,7 +124,7 @@ TEST_F(GemSweeperTest, GemsFillTheGaugeAndThePowerRisesWithAShow) {
 
     Arrive(1);
     EXPECT_EQ(gems_->CurrentPower(), 2);
-    EXPECT_EQ(BallManager::Instance().CurrentRank(), 2) << "the ball strikes harder at once";
+    EXPECT_EQ(BallManager::Instance()->CurrentRank(), 2) << "the ball strikes harder at once";
     EXPECT_EQ(gems_->BeginValue(), 1);
     EXPECT_THAT(ShownTexts(), ElementsAre("+1", "POWER UP!"));
     EXPECT_EQ(PowerLabel(), "Power.1") << "the label changes after 0.8 s";
@@ -168,11 +171,11 @@ TEST_F(GemSweeperTest, AHugeStoredExperienceGivesOnePowerUpPerAdditionNotALoop) 
 
 TEST_F(GemSweeperTest, ResetAndTheDebugPowerBothSave) {
     gems_->SaveInitAndLoad("General_GemCount");
-    BallManager::Instance().Init(gems_, 0);
-    BallManager::Instance().SetRank(7);
+    BallManager::Instance()->Init(gems_, 0);
+    BallManager::Instance()->SetRank(7);
     EXPECT_EQ(gems_->CurrentPower(), 7);
     EXPECT_THAT(ShownTexts(), ElementsAre("POWER UP!"));
-    BallManager::Instance().SetRank(0);
+    BallManager::Instance()->SetRank(0);
     EXPECT_EQ(gems_->CurrentPower(), 1) << "a power below 1 is not a power";
     Arrive(5);
     gems_->ResetSave();

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraImpulse.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
@@ -39,28 +44,41 @@ class HeartsTest : public engine::testing::SceneFixture {
         SceneFixture::SetUp();
         BuildScene();
     }
+    // What a hit reaches: the camera's shake, the time scale, the field's clearing and
+    // the game flow's game over, each written down.
     void BuildScene() {
+        using VelmoraKit::Common::AddManager;
         journal_.clear();
+        engine::CameraImpulses::Reset();
         engine::SceneRegistry::Register("BlockScene", [] {});
         engine().Boot("BlockScene");
+        AddManager<VelmoraKit::Common::PoolManager>();
+        AddManager<TimeScaleManager>();
+        auto& camera = AddManager<CameraSystems::CameraManager>();
+        camera.impulseSource =
+            &engine::GameObject::Create("Impulse").AddComponent<engine::ImpulseSource>();
+        AddManager<BlockSystem::BlockManager>()
+            .Events()
+            .OnAreaCleared()
+            .Subscribe([this](const BlockSystem::AreaCleared& area) {
+                journal_.push_back("AreaBreak " + std::to_string(area.offset));
+            })
+            .AddTo(camera);
         ball_ = &engine::GameObject::Create("Ball");
         ball_->transform().SetPosition({2, -7, 0});
-        BallManager::Instance().SetBallObject(ball_);
+        AddManager<BallManager>().SetBallObject(ball_);
 
         engine::GameObject& display = engine::GameObject::Create("HpDisplay");
         display.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-        hp_ = &display.AddComponent<HpManager>();
+        hp_ = &AddManager<HpManager>(display);
         hp_->heartTemplate = HeartTemplate();
         hp_->uiOffsetPosition = {0, 1, 0};
-        hp_->onGameOver = [this] { journal_.push_back("GameOver"); };
-        hp_->onAreaBreak = [this](int offset) {
-            journal_.push_back("AreaBreak " + std::to_string(offset));
-        };
-        hp_->onCameraShake = [this](engine::Vec3 impulse) {
-            journal_.push_back("Shake " + std::to_string(impulse.x).substr(0, 3));
-        };
-        EXPECT_EQ(&HpManager::Instance(), hp_);
+        hp_->OnOutOfLife()
+            .Subscribe([this](const engine::Unit&) { journal_.push_back("GameOver"); })
+            .AddTo(camera);
     }
+    // Camera shakes started so far.
+    static int Shakes() { return engine::CameraImpulses::RunningCount(); }
     std::vector<float> HeartXs() const {
         std::vector<float> xs;
         for (const auto& heart : hp_->Hearts())
@@ -90,17 +108,18 @@ TEST_F(HeartsTest, AHitBreaksTheLastHeartSlowsTimeThenClearsTheAreaAndHides) {
     hp_->Init(3);
     hp_->DamageAsync(1).Forget();
     EXPECT_EQ(hp_->CurrentHp(), 2);
-    EXPECT_THAT(journal_, ElementsAre("Shake 0.5"));
+    EXPECT_EQ(Shakes(), 1);
+    EXPECT_TRUE(journal_.empty());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.025f);
     Step();
     EXPECT_TRUE(Broken(2));
     EXPECT_FALSE(Broken(1));
 
     StepReal(1.45);
-    EXPECT_THAT(journal_, ElementsAre("Shake 0.5")) << "still inside the 1.5 s hit stop";
+    EXPECT_TRUE(journal_.empty()) << "still inside the 1.5 s hit stop";
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.025f);
     StepReal(0.1);
-    EXPECT_THAT(journal_, ElementsAre("Shake 0.5", "AreaBreak 8"));
+    EXPECT_THAT(journal_, ElementsAre("AreaBreak 8"));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(hp_->Hearts().size(), 3u) << "the broken heart stays until the display hides";
 
@@ -112,7 +131,7 @@ TEST_F(HeartsTest, AHitBreaksTheLastHeartSlowsTimeThenClearsTheAreaAndHides) {
     StepReal(0.6);
     EXPECT_FALSE(hp_->gameObject().ActiveSelf()) << "hidden";
     EXPECT_EQ(VelmoraKit::Common::PoolManager::Instance()
-                  .GetStatus<engine::Animator>(*hp_->heartTemplate)
+                  ->GetStatus<engine::Animator>(*hp_->heartTemplate)
                   .inactive,
               1);
 
@@ -144,14 +163,11 @@ TEST_F(HeartsTest, TheVerdictIsTakenWhenTheHitStopEnds) {
         hp_->Init(c.maxHp);
         for (int damage : c.hits) {
             hp_->DamageAsync(damage).Forget();
+            EXPECT_GE(Shakes(), 1) << "every hit shakes the camera";
             Step();
         }
         StepReal(2.0);
-        std::vector<std::string> outcomes;
-        for (const std::string& entry : journal_)
-            if (entry.rfind("Shake", 0) != 0)
-                outcomes.push_back(entry);
-        EXPECT_EQ(outcomes, c.outcomes);
+        EXPECT_EQ(journal_, c.outcomes);
         StepReal(3.0);
         EXPECT_EQ(static_cast<int>(hp_->Hearts().size()), std::max(0, hp_->CurrentHp()));
     }
@@ -184,7 +200,7 @@ TEST_F(HeartsTest, DestroyingTheDisplayMidSequenceEndsIt) {
     engine::World::Destroy(ball_);  // the display hangs under the ball
     Step();
     StepReal(3.0);
-    EXPECT_FALSE(HpManager::HasCachedInstance());
+    EXPECT_FALSE(HpManager::IsRegistered());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 

@@ -3,15 +3,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "game/ball/Billboard.h"
+#include "game/ball/DepthInfoManager.h"
+#include "game/block_field/InputManager.h"
+#include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "game/rewards/Coin.h"
 #include "game/rewards/CoinManager.h"
-#include "game/ball/DepthInfoManager.h"
 #include "game/rewards/Star.h"
 #include "game/rewards/StarManager.h"
-#include "game/block_field/InputManager.h"
-#include "game/kit/SceneDirectlyManager.h"
-#include "game/game_flow/SceneProgressManager.h"
-#include "game/kit/PoolManager.h"
 #include "tests/game/ball/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
@@ -45,10 +44,12 @@ class ItemsTest : public RewardsFixture {
         RewardsFixture::SetUp();
         coinParticles_ = &Attractor("CoinEffect", nullptr);
         starParticles_ = &Attractor("StarEffect", nullptr);
-        CoinManager& coins = CoinManager::Instance();
+        using VelmoraKit::Common::AddManager;
+        AddManager<InputManager>();
+        CoinManager& coins = AddManager<CoinManager>();
         coins.coinTemplate = CoinTemplate();
         coins.coinEffect = coinParticles_->_ps;
-        StarManager& stars = StarManager::Instance();
+        StarManager& stars = AddManager<StarManager>();
         stars.starTemplate = StarTemplate();
         stars.starEffect = starParticles_->_ps;
     }
@@ -60,14 +61,14 @@ class ItemsTest : public RewardsFixture {
 };
 
 TEST_F(ItemsTest, AHeldTouchCollectsTheCoinUnderTheFingerOnce) {
-    Coin* coin = CoinManager::Instance().EmitCoin({1, 2, 0});
+    Coin* coin = CoinManager::Instance()->EmitCoin({1, 2, 0});
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->transform().Parent(),
-              &SceneDirectlyManager::Instance().Holder("Coins")->transform());
+              &SceneDirectlyManager::Instance()->Holder("Coins")->transform());
     EXPECT_EQ(coin->transform().Position(), Vec3(1, 2, 0));
 
     Finger().Press(Vec3{-3, -3, 0});  // beside the coin: nothing
-    InputManager::Instance().TouchEnter();
+    InputManager::Instance()->TouchEnter();
     Step(2);
     EXPECT_EQ(CoinParticles(), 0);
     Finger().Move(Vec3{1, 2, 0});
@@ -75,22 +76,23 @@ TEST_F(ItemsTest, AHeldTouchCollectsTheCoinUnderTheFingerOnce) {
     EXPECT_EQ(CoinParticles(), 1) << "one coin, one particle, however long the finger stays";
     EXPECT_FALSE(coin->gameObject().ActiveSelf());
     EXPECT_EQ(
-        PoolManager::Instance().GetStatus<Coin>(*CoinManager::Instance().coinTemplate).inactive, 1);
+        PoolManager::Instance()->GetStatus<Coin>(*CoinManager::Instance()->coinTemplate).inactive,
+        1);
     coin->Get();
     EXPECT_EQ(CoinParticles(), 1) << "a pooled coin is not collected again";
 }
 
 TEST_F(ItemsTest, AnEmittedStarIsCollectedAtOnceAndHeldBeforeTheCamera) {
-    engine::GameObject& flow = engine::GameObject::Create("Flow");
-    flow.SetActive(false);  // a game flow that sets no level up
-    auto& progress = flow.AddComponent<Main::Scripts::System::SceneProgressManager>();
-    progress.blackBoard = &engine::GameObject::Create("BlackBoard");
-    progress.blackBoard->transform().SetPosition({0, 0, 10});
-    EXPECT_FLOAT_EQ(StarManager::WorldUIDepth(), 2.0f) << "10 + (-10 - 10) x 0.4";
+    StarManager& stars = *StarManager::Instance();
+    stars.backdrop = &engine::GameObject::Create("BlackBoard");
+    stars.backdrop->transform().SetPosition({0, 0, 10});
+    EXPECT_FLOAT_EQ(stars.WorldUIDepth(), 2.0f) << "10 + (-10 - 10) x 0.4";
 
+    int won = 0;
+    stars.OnStarWon().Subscribe([&](Star*) { ++won; }).AddTo(*canvas_);
     int emitted = 0;
-    StarManager::Instance().OnEmitStar().Subscribe([&](Star*) { ++emitted; }).AddTo(*canvas_);
-    Star* star = StarManager::Instance().EmitStar({3, -20, 0});
+    StarManager::Instance()->OnEmitStar().Subscribe([&](Star*) { ++emitted; }).AddTo(*canvas_);
+    Star* star = StarManager::Instance()->EmitStar({3, -20, 0});
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(emitted, 1);
     EXPECT_TRUE(star->IsHeld());
@@ -103,10 +105,10 @@ TEST_F(ItemsTest, AnEmittedStarIsCollectedAtOnceAndHeldBeforeTheCamera) {
     EXPECT_NEAR(held.y, 0, 1e-4);
     EXPECT_NEAR(held.z, 3, 1e-4);
     EXPECT_FALSE(star->Touch(3)) << "a held star is not touched again";
-    EXPECT_TRUE(progress.IsGetStar()) << "the level's star is won";
+    EXPECT_EQ(won, 1) << "the level's star is won, once";
 
-    StarManager::Instance().GetStars();
-    EXPECT_EQ(StarManager::Instance().ActiveStarCount(), 0u);
+    StarManager::Instance()->GetStars();
+    EXPECT_EQ(StarManager::Instance()->ActiveStarCount(), 0u);
     EXPECT_FALSE(star->gameObject().ActiveSelf());
     EXPECT_EQ(StarParticles(), 1);
 }

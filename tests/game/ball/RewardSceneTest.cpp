@@ -7,17 +7,21 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiElements.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallManager.h"
+#include "game/ball/HpManager.h"
+#include "game/block_field/BlockManager.h"
+#include "game/block_field/InputManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/kit/IntPrefService.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/GemManager.h"
-#include "game/ball/HpManager.h"
 #include "game/rewards/StarManager.h"
 #include "game/rewards/WorldTextManager.h"
-#include "game/game_flow/SceneProgressManager.h"
-#include "game/kit/IntPrefService.h"
 #include "game/scenes/CounterUi.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SceneBasics.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
@@ -31,9 +35,16 @@ class RewardSceneTest : public engine::testing::SceneFixture {
         SceneFixture::SetUp();
         engine::SceneRegistry::Register("BlockScene", [] {});
         engine().Boot("BlockScene");
+        using VelmoraKit::Common::AddManager;
+        Scenes::AddSceneBasics();
+        AddManager<Services::AudioManager>();
+        AddManager<InputManager>();  // the coins and the star are collected by touch
+        // What a hit of the hearts reaches below them: the camera and the field.
+        AddManager<CameraSystems::CameraManager>();
+        AddManager<BlockSystem::BlockManager>();
         AddMainCamera({0, -2, -10}, 6);
         ball_ = &Place("Ball", {0, -4.5f, 0});
-        BallManager::Instance().SetBallObject(ball_);
+        AddManager<BallManager>().SetBallObject(ball_);
         effects_ = Scenes::BuildRewardWorld();
         counters_ = Scenes::BuildCounters(engine::CreateCanvas("HUD"),
                                           {effects_.coins, effects_.stars, effects_.gems});
@@ -54,15 +65,15 @@ class RewardSceneTest : public engine::testing::SceneFixture {
 };
 
 TEST_F(RewardSceneTest, BrokenBlocksFillTheCountersWhichSaveUnderTheirKeys) {
-    GemManager::Instance().PlayEffect({-1, -6, 0}, 111);
-    CoinManager::Instance().PlayCoinEffect({1, -6, 0}, 10);
+    GemManager::Instance()->PlayEffect({-1, -6, 0}, 111);
+    CoinManager::Instance()->PlayCoinEffect({1, -6, 0}, 10);
     StepSeconds(3);
     EXPECT_EQ(counters_.coin->BeginValue(), 10);
     EXPECT_EQ(counters_.gem->CurrentPower(), 2) << "111 gems pass the 110 needed at power 1";
-    EXPECT_EQ(BallManager::Instance().CurrentRank(), 1) << "the manager was given no gauge";
+    EXPECT_EQ(BallManager::Instance()->CurrentRank(), 1) << "the manager was given no gauge";
 
-    StarManager::Instance().EmitStar({0, -6, 0});
-    StarManager::Instance().GetStars();
+    StarManager::Instance()->EmitStar({0, -6, 0});
+    StarManager::Instance()->GetStars();
     StepSeconds(2);
     EXPECT_EQ(counters_.star->BeginValue(), 1);
 
@@ -74,8 +85,7 @@ TEST_F(RewardSceneTest, BrokenBlocksFillTheCountersWhichSaveUnderTheirKeys) {
 }
 
 TEST_F(RewardSceneTest, TheHeartsHangBesideTheBallAndOneBreaksAtAHit) {
-    HpManager& hp = HpManager::Instance();
-    hp.onAreaBreak = [](int) {};
+    HpManager& hp = *HpManager::Instance();
     hp.Init(3);
     EXPECT_EQ(hp.transform().Parent(), &ball_->transform());
     EXPECT_EQ(hp.Hearts().size(), 3u);
@@ -87,38 +97,36 @@ TEST_F(RewardSceneTest, TheHeartsHangBesideTheBallAndOneBreaksAtAHit) {
     EXPECT_FALSE(hp.gameObject().ActiveSelf());
 }
 
-TEST_F(RewardSceneTest, TheLastHeartEndsTheLevelThroughTheGameFlowWhenTheHitStopEnds) {
-    engine::GameObject& flowObject = engine::GameObject::Create("Flow");
-    flowObject.SetActive(false);  // a game flow that sets no level up
-    auto& flow = flowObject.AddComponent<Main::Scripts::System::SceneProgressManager>();
-    HpManager& hp = HpManager::Instance();
+TEST_F(RewardSceneTest, TheLastHeartTellsTheLevelIsLostWhenTheHitStopEnds) {
+    HpManager& hp = *HpManager::Instance();
+    bool outOfLife = false;
+    hp.OnOutOfLife().Subscribe([&](const engine::Unit&) { outOfLife = true; }).AddTo(hp);
     hp.Init(1);
     hp.DamageAsync(1).Forget();
     StepSeconds(1.4);
-    EXPECT_FALSE(flow.IsGameOver());
+    EXPECT_FALSE(outOfLife);
     StepSeconds(0.2);
-    EXPECT_TRUE(flow.IsGameOver());
+    EXPECT_TRUE(outOfLife);
 }
 
 // A retry reloads the scene in the middle of everything: texts fading, particles in
 // flight, a heart breaking under a hit stop, the star held. Nothing may outlive it.
 TEST_F(RewardSceneTest, AReloadInTheMiddleOfEverythingLeavesNothingBehind) {
-    HpManager::Instance().onAreaBreak = [](int) {};
-    HpManager::Instance().Init(3);
-    GemManager::Instance().PlayEffect({-1, -6, 0}, 50);
-    CoinManager::Instance().PlayCoinEffect({1, -6, 0}, 10);
-    WorldTextManager::Instance().ShowMessage(WorldTextType::Damage, "7", 3, {0, -5, -1},
-                                             {{0, 4, 0}, 0.5f},
-                                             {0.2f, 0.25f, engine::Ease::Linear});
-    StarManager::Instance().EmitStar({0, -6, 0});
+    HpManager::Instance()->Init(3);
+    GemManager::Instance()->PlayEffect({-1, -6, 0}, 50);
+    CoinManager::Instance()->PlayCoinEffect({1, -6, 0}, 10);
+    WorldTextManager::Instance()->ShowMessage(WorldTextType::Damage, "7", 3, {0, -5, -1},
+                                              {{0, 4, 0}, 0.5f},
+                                              {0.2f, 0.25f, engine::Ease::Linear});
+    StarManager::Instance()->EmitStar({0, -6, 0});
     StepSeconds(0.9);  // the first particles arrive and "+n" texts start
-    HpManager::Instance().DamageAsync(1).Forget();
+    HpManager::Instance()->DamageAsync(1).Forget();
     Step();
 
     engine::SceneManager::LoadSceneAsync("BlockScene");
     StepSeconds(4);
-    EXPECT_FALSE(HpManager::HasCachedInstance());
-    EXPECT_FALSE(WorldTextManager::HasCachedInstance());
+    EXPECT_FALSE(HpManager::IsRegistered());
+    EXPECT_FALSE(WorldTextManager::IsRegistered());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "the hit stop died with its scene";
     EXPECT_TRUE(engine::World::FindObjectsOfType<WorldText>(true).empty());
 }

@@ -12,8 +12,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiText.h"
+#include "game/audio/AudioManager.h"
+#include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "game/rewards/ParticleUIAttractor.h"
 #include "game/rewards/WorldTextManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player::Testing {
@@ -25,9 +29,14 @@ class RewardsFixture : public engine::testing::SceneFixture {
         prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
         engine::SceneRegistry::Register("BlockScene", [] {});
         engine().Boot("BlockScene");
+        using VelmoraKit::Common::AddManager;
+        AddManager<VelmoraKit::Common::PoolManager>();
+        AddManager<SceneDirectlyManager>();
+        AddManager<TimeScaleManager>();
+        AddManager<Services::AudioManager>();
         AddMainCamera({0, 0, -10});
         canvas_ = &engine::CreateCanvas("HUD");
-        WorldTextManager& texts = WorldTextManager::Instance();
+        WorldTextManager& texts = AddManager<WorldTextManager>();
         for (const char* name : {"DefaultText", "GemText", "DamageText", "PowerUpText"})
             texts.textTemplates.emplace_back(name, [](engine::GameObject& root) {
                 WorldText& text = root.AddComponent<WorldText>();

@@ -17,10 +17,11 @@ class TimeScaleManagerTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::SceneRegistry::Register("BlockScene", [] {});
+        engine::SceneRegistry::Register("BlockScene",
+                                        [] { VelmoraKit::Common::AddManager<TimeScaleManager>(); });
         engine().Boot("BlockScene");
     }
-    TimeScaleManager& Manager() { return TimeScaleManager::Instance(); }
+    TimeScaleManager& Manager() { return *TimeScaleManager::Instance(); }
     // Advances real time by `seconds` in small frames.
     void RunReal(double seconds) { Step(static_cast<int>(seconds / kRealFrame + 0.5), kRealFrame); }
 };
@@ -111,9 +112,11 @@ TEST_F(TimeScaleManagerTest, UnusableScalesAndRatesAreRefusedWithAWarning) {
 
 TEST_F(TimeScaleManagerTest, ASceneReloadDuringAHitStopLeavesTheGameAtFullSpeed) {
     Manager().HitStop(1.0f, 0.1f);
+    engine::Ref<TimeScaleManager> old = &Manager();
     engine::SceneManager::LoadSceneAsync("BlockScene");
     RunReal(0.05);
-    EXPECT_FALSE(TimeScaleManager::HasCachedInstance());
+    EXPECT_FALSE(old) << "the old scene's manager is gone";
+    EXPECT_NE(TimeScaleManager::Instance(), nullptr) << "the new scene made its own";
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 

@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextRenderer.h"
+#include "game/audio/AudioManager.h"
 #include "game/ball/BallEffectsManager.h"
+#include "game/block_field/InputManager.h"
+#include "game/kit/PoolManager.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/GemManager.h"
 #include "game/rewards/WorldTextManager.h"
-#include "game/kit/PoolManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Player {
@@ -31,16 +33,25 @@ class WorldTextTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::SceneRegistry::Register("BlockScene", [] {});
+        engine::SceneRegistry::Register("BlockScene", [] {
+            using VelmoraKit::Common::AddManager;
+            AddManager<VelmoraKit::Common::PoolManager>();
+            AddManager<Services::AudioManager>();
+            AddManager<InputManager>();  // the coin manager collects while the finger is down
+            AddManager<WorldTextManager>();
+            AddManager<GemManager>();
+            AddManager<CoinManager>();
+            AddManager<BallEffectsManager>();
+        });
         engine().Boot("BlockScene");
         templates_ = {TextTemplate("PlainText", true), TextTemplate("BareText", false),
                       TextTemplate("DamageText", true)};
-        WorldTextManager::Instance().textTemplates = templates_;
+        WorldTextManager::Instance()->textTemplates = templates_;
     }
-    WorldTextManager& Manager() { return WorldTextManager::Instance(); }
+    WorldTextManager& Manager() { return *WorldTextManager::Instance(); }
     int Active(int index) {
         return VelmoraKit::Common::PoolManager::Instance()
-            .GetStatus<WorldText>(templates_[static_cast<std::size_t>(index)])
+            ->GetStatus<WorldText>(templates_[static_cast<std::size_t>(index)])
             .active;
     }
     std::vector<WorldTextManager::TextTemplate> templates_;
@@ -108,7 +119,15 @@ class EffectsTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::SceneRegistry::Register("BlockScene", [] {});
+        engine::SceneRegistry::Register("BlockScene", [] {
+            using VelmoraKit::Common::AddManager;
+            AddManager<VelmoraKit::Common::PoolManager>();
+            AddManager<Services::AudioManager>();
+            AddManager<InputManager>();
+            AddManager<GemManager>();
+            AddManager<CoinManager>();
+            AddManager<BallEffectsManager>();
+        });
         engine().Boot("BlockScene");
     }
     engine::ParticleSystem& System(const char* name) {
@@ -123,12 +142,12 @@ class EffectsTest : public engine::testing::SceneFixture {
 TEST_F(EffectsTest, ItemEffectsEmitTheirCountWhereAsked) {
     engine::ParticleSystem& gems = System("Gems");
     engine::ParticleSystem& coins = System("Coins");
-    GemManager::Instance().gemEffects = &gems;
-    CoinManager::Instance().coinEffect = &coins;
+    GemManager::Instance()->gemEffects = &gems;
+    CoinManager::Instance()->coinEffect = &coins;
 
-    GemManager::Instance().PlayEffect({2, -5, 0}, 7);
-    CoinManager::Instance().PlayCoinEffect({-1, -3, 0}, 10);
-    GemManager::Instance().PlayEffect({0, 0, 0}, 0);
+    GemManager::Instance()->PlayEffect({2, -5, 0}, 7);
+    CoinManager::Instance()->PlayCoinEffect({-1, -3, 0}, 10);
+    GemManager::Instance()->PlayEffect({0, 0, 0}, 0);
     EXPECT_EQ(gems.ParticleCount(), 7);
     EXPECT_EQ(gems.transform().Position(), Vec3(2, -5, 0));
     EXPECT_EQ(coins.ParticleCount(), 10);
@@ -138,18 +157,18 @@ TEST_F(EffectsTest, ItemEffectsEmitTheirCountWhereAsked) {
 TEST_F(EffectsTest, SmallBreakBurstsUseTheSmallStartSize) {
     engine::ParticleSystem& burst = System("Break");
     burst.Settings().startSize = 2;
-    BallEffectsManager::Instance().breakEffect = &burst;
-    BallEffectsManager::Instance().PlayBreakEffect({0, 1, 0}, 10, true);
+    BallEffectsManager::Instance()->breakEffect = &burst;
+    BallEffectsManager::Instance()->PlayBreakEffect({0, 1, 0}, 10, true);
     ASSERT_EQ(burst.ParticleCount(), 10);
     EXPECT_FLOAT_EQ(burst.LiveParticles()[0].startSize, 0.75f);
-    BallEffectsManager::Instance().PlayBreakEffect({0, 1, 0}, 2, false);
+    BallEffectsManager::Instance()->PlayBreakEffect({0, 1, 0}, 2, false);
     EXPECT_FLOAT_EQ(burst.LiveParticles()[11].startSize, 2.0f);
 }
 
 TEST_F(EffectsTest, AttackSparksPointAlongTheContactNormal) {
     engine::ParticleSystem& sparks = System("Sparks");
-    BallEffectsManager::Instance().attackEffect = &sparks;
-    BallEffectsManager::Instance().PlayAttackEffect({0, 1, 0}, {3, 3, 0});
+    BallEffectsManager::Instance()->attackEffect = &sparks;
+    BallEffectsManager::Instance()->PlayAttackEffect({0, 1, 0}, {3, 3, 0});
     EXPECT_EQ(sparks.ParticleCount(), 4);
     Vec3 forward = sparks.transform().TransformDirection({0, 0, 1});
     EXPECT_NEAR(forward.x, 0, 1e-5);

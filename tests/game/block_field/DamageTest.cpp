@@ -6,15 +6,16 @@
 
 #include <climits>
 
-#include "game/rewards/CoinManager.h"
-#include "game/rewards/GemManager.h"
-#include "game/rewards/Star.h"
-#include "game/rewards/StarManager.h"
-#include "game/time/TimeScaleManager.h"
 #include "game/block_field/BlockTakeDamage.h"
 #include "game/block_field/BossBlock.h"
 #include "game/camera/CameraManager.h"
-#include "game/stage/CeilingNeighbours.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/FieldRewards.h"
+#include "game/rewards/GemManager.h"
+#include "game/rewards/Star.h"
+#include "game/rewards/StarManager.h"
+#include "game/rewards/WorldTextManager.h"
+#include "game/time/TimeScaleManager.h"
 #include "tests/game/block_field/FieldFixture.h"
 
 namespace Scripts::BlockSystem::testing {
@@ -22,23 +23,20 @@ namespace {
 
 class DamageTest : public FieldFixture {
   protected:
-    void SetUp() override {
-        FieldFixture::SetUp();
-        MakeRewardEffects();
+    // The field and the rewards that listen to it, as the game scene has them.
+    void AddManagers() override {
+        FieldFixture::AddManagers();
+        using VelmoraKit::Common::AddManager;
+        AddManager<Player::CoinManager>().coinEffect = &Particles("Coins");
+        AddManager<Player::GemManager>().gemEffects = &Particles("Gems");
+        AddManager<Player::StarManager>();
+        AddManager<Player::WorldTextManager>();
     }
-    // A fresh engine with the reward effects in place again.
-    void Reset() {
-        Restart();
-        MakeRewardEffects();
-    }
-    void MakeRewardEffects() {
-        Player::CoinManager::Instance().coinEffect = &Particles("Coins");
-        Player::GemManager::Instance().gemEffects = &Particles("Gems");
-    }
-    int Coins() { return Player::CoinManager::Instance().coinEffect->ParticleCount(); }
-    int Gems() { return Player::GemManager::Instance().gemEffects->ParticleCount(); }
-    int BreakParticles() { return BlockEffectsManager::Instance().breakEffect->ParticleCount(); }
-    std::size_t HitStops() { return Player::TimeScaleManager::Instance().RunningHitStopCount(); }
+    void ConnectField(BlockManager& field) override { Player::ConnectFieldRewards(field); }
+    int Coins() { return Player::CoinManager::Instance()->coinEffect->ParticleCount(); }
+    int Gems() { return Player::GemManager::Instance()->gemEffects->ParticleCount(); }
+    int BreakParticles() { return BlockEffectsManager::Instance()->breakEffect->ParticleCount(); }
+    std::size_t HitStops() { return Player::TimeScaleManager::Instance()->RunningHitStopCount(); }
     bool Strike(int x, int y, int damage) {
         return BlockManager::TakeDamage(At(x, y), damage, At(x, y).CenterPosition(), {0, 1, 0},
                                         true);
@@ -142,9 +140,12 @@ TEST_F(DamageTest, AreaBreakClearsFromBelowTheStoredCentreUpward) {
     EXPECT_EQ(Coins(), 0);
 }
 
-TEST_F(DamageTest, TheCeilingsLineBreakCrushesARowAcrossTheField) {
+TEST_F(DamageTest, TheCeilingCrushesTheRowBelowTheOneItEntersAcrossTheField) {
     BlockManager& field = BuildField({"8 8 8", "9 9 9", "10 10 10"});
-    LevelSystem::CeilingNeighbours::LineBreak(-9);
+    ceiling_->Init(1, 1, 0, 1);
+    ceiling_->SetIsActive(true);
+    ceiling_->transform().SetPosition({0, -8.2f, 0});  // into row -8
+    Step();
     for (int x = -1; x <= 1; ++x) {
         EXPECT_TRUE(At(x, -9).IsBreak());
         EXPECT_FALSE(At(x, -10).IsBreak());
@@ -160,7 +161,7 @@ class GoalTest : public DamageTest {
     // Floors of 11 rows with the goal in the last block row (emptyRangeUp 0): the goal's
     // cell is (0, -8), the cells beside and above it hold the layout's blocks.
     BlockManager& BuildGoalField(std::vector<std::string> rows) {
-        Player::StarManager::Instance().starTemplate.emplace("Star", [](engine::GameObject&) {});
+        Player::StarManager::Instance()->starTemplate.emplace("Star", [](engine::GameObject&) {});
         return BuildField(rows, {.centerY = -8,
                                  .layerRange = 8,
                                  .goalLayer = 1,
@@ -178,8 +179,8 @@ TEST_F(GoalTest, TheGoalSpansTheFieldAndSitsOnItsCentreLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         const auto columns = ColumnRange::FromWidth(c.width);
-        CameraSystems::CameraManager::Instance().Init(columns.rangeL, columns.rangeR, -8, nullptr,
-                                                      nullptr);
+        CameraSystems::CameraManager::Instance()->Init(columns.rangeL, columns.rangeR, -8, nullptr,
+                                                       nullptr);
         std::string row;
         for (int i = 0; i < c.width; ++i)
             row += ". ";
@@ -199,7 +200,7 @@ TEST_F(GoalTest, BreakingTheGoalGivesItsCoinsTheBonusAndTheStar) {
     BuildGoalField({". . .", ". . .", ". . ."});
     EXPECT_TRUE(BlockManager::TakeDamage(Goal(), 1, Goal().CenterPosition(), {0, 1, 0}, true));
     EXPECT_EQ(Coins(), BossBlock::kGoalCoins + LevelSystem::BiomeUtility::BonusGoldCount());
-    EXPECT_EQ(Player::StarManager::Instance().ActiveStarCount(), 1u);
+    EXPECT_EQ(Player::StarManager::Instance()->ActiveStarCount(), 1u);
     EXPECT_EQ(HitStops(), 2u);  // 0.2 s for the break, 1 s for the goal
 }
 
@@ -226,7 +227,7 @@ TEST_F(GoalTest, AGoalThatIsNotTheGoalGivesCoinsButNoStar) {
     Goal().thisIsGoal = false;
     Goal().BlockBreak(true, false, false);
     EXPECT_EQ(Coins(), BossBlock::kGoalCoins);
-    EXPECT_EQ(Player::StarManager::Instance().ActiveStarCount(), 0u);
+    EXPECT_EQ(Player::StarManager::Instance()->ActiveStarCount(), 0u);
     EXPECT_EQ(HitStops(), 0u);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A block field on a manual clock, filled from a hand-made grid of biome indices (the
 // cell generator's layout mechanism), with the real block template, mesh copies, effects
-// and a stand-in ball. Rows are given top first; "." is an empty cell.
+// and a stand-in ball, in a scene that holds the managers the field calls (as a scene
+// builder makes them). Rows are given top first; "." is an empty cell.
 //
 //   BlockManager& field = BuildField({"8 8 9",
 //                                     "2 . 9"});
@@ -12,16 +13,21 @@
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/FieldBall.h"
 #include "game/block_field/InputManager.h"
 #include "game/block_field/PuzzleBlockSwiper.h"
+#include "game/blocks/BlockSettings.h"
+#include "game/camera/CameraManager.h"
 #include "game/scenes/BlockGoalTemplate.h"
 #include "game/scenes/BlockTemplate.h"
+#include "game/scenes/SceneBasics.h"
+#include "game/scenes/TouchSurface.h"
 #include "game/stage/BiomeUtility.h"
+#include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 #include "tests/support/SceneFixture.h"
 
@@ -31,6 +37,7 @@ class StandInBall final : public FieldBall {
   public:
     bool IsActive() const override { return active; }
     void SetIsActive(bool value) override { active = value; }
+    int StrikePower() const override { return 1; }
     bool active = true;
 };
 
@@ -41,7 +48,7 @@ struct FieldOptions {
     int emptyRangeUp = 0;
     int emptyRangeDown = 0;
     bool withBall = false;
-    bool withSwiper = false;
+    bool withSwiper = false;  // the touch surface with its swiper: the finger moves blocks
 };
 
 class FieldFixture : public engine::testing::SceneFixture {
@@ -49,7 +56,26 @@ class FieldFixture : public engine::testing::SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         LevelSystem::BiomeUtility::ResetTutorialSettings();
+        AddManagers();
     }
+    // What the field calls below it; again after a Restart.
+    virtual void AddManagers() {
+        using VelmoraKit::Common::AddManager;
+        Scenes::AddSceneBasics();
+        AddManager<Services::AudioManager>();
+        AddManager<CameraSystems::CameraManager>();
+        ceiling_ = &AddManager<LevelSystem::Ceiling>();
+        AddManager<BlockEffectsManager>();
+        if (!Mesh::BlockMeshManager::IsRegistered())
+            AddManager<Mesh::BlockMeshManager>();
+    }
+    // A fresh engine with the managers in place again.
+    void Reset() {
+        Restart();
+        AddManagers();
+    }
+    // Called with each field made, before its first frame: what listens to it.
+    virtual void ConnectField(BlockManager& /*field*/) {}
     void TearDown() override {
         LevelSystem::BiomeUtility::ResetTutorialSettings();
         SceneFixture::TearDown();
@@ -91,31 +117,48 @@ class FieldFixture : public engine::testing::SceneFixture {
         if (LevelSystem::BiomeUtility::TutorialBlocks().empty())
             ConfigureLevel(5);
         blockTemplate_.emplace(Scenes::MakeBlockTemplate("mat_block_meadow_caves"));
-        Mesh::BlockMeshManager::Instance().Init(*blockTemplate_);
+        Mesh::BlockMeshManager::Instance()->Init(*blockTemplate_);
         MakeEffects();
+        if (options.withSwiper)
+            Scenes::BuildTouchSurface();
+        else if (!InputManager::IsRegistered())
+            VelmoraKit::Common::AddManager<InputManager>();  // the touch fan-out alone
         engine::GameObject& center = Place("Center", {0, static_cast<float>(options.centerY), 0});
-        auto& field = Place("BlockManager", {}).AddComponent<BlockManager>();
+        auto& field =
+            BlockManager::Register(Place("BlockManager", {}).AddComponent<BlockManager>());
         field.blockTemplate = *blockTemplate_;
         field.goalBlockTemplate = Scenes::MakeGoalBlockTemplate();
         field.centerObject = &center;
         field.rangeY = rangeY;
         field.emptyRangeUp = options.emptyRangeUp;
         field.emptyRangeDown = options.emptyRangeDown;
-        if (options.withSwiper)
-            field.blockSwiper = &Block::PuzzleBlockSwiper::Instance();
         if (options.withBall) {
             ball_ = &Place("Ball", {100, 100, 0}).AddComponent<StandInBall>();
             field.ball = ball_;
         }
-        field.Init(nullptr, width, options.layerRange, options.goalLayer, 4, 0, 1, true);
+        field.Init(LevelOf(width, options));
+        ConnectField(field);
         field_ = &field;
         center_ = &center;
         Step();
         return field;
     }
 
+    // The level parameters the field reads: its width, floors and block types.
+    static LevelSystem::LevelParameters LevelOf(int width, const FieldOptions& options) {
+        LevelSystem::LevelParameters level{};
+        level.width = width;
+        level.columns = ColumnRange::FromWidth(width);
+        level.floors = {options.layerRange, options.goalLayer, options.emptyRangeUp,
+                        options.emptyRangeDown};
+        level.maxSelectableBlocks = 4;
+        level.firstBlockHardness = 0;
+        level.blockBaseHardness = 1;
+        return level;
+    }
+
     void MakeEffects() {
-        auto& effects = BlockEffectsManager::Instance();
+        BlockEffectsManager& effects = *BlockEffectsManager::Instance();
         effects.linkEffect = &Particles("LinkEffect");
         effects.breakEffect = &Particles("BreakEffect");
         effects.Init();
@@ -128,15 +171,15 @@ class FieldFixture : public engine::testing::SceneFixture {
         return system;
     }
     int LinkParticles() const {
-        return BlockEffectsManager::Instance().linkEffect->ParticleCount();
+        return BlockEffectsManager::Instance()->linkEffect->ParticleCount();
     }
 
-    // --- the finger, through the real touch path (camera ray, swiper, field) ---
+    // --- the finger, through the real touch path (event system, touch surface, camera
+    // ray, swiper, field); needs the field built withSwiper ---
     void Touch(engine::Vec3 world) {
         if (!engine::Camera::main())
             AddMainCamera({0, world.y, -10}, 6);
         Finger().Press(world);
-        InputManager::Instance().TouchEnter();
         Step();
     }
     void DragTo(engine::Vec3 world) {
@@ -145,7 +188,6 @@ class FieldFixture : public engine::testing::SceneFixture {
     }
     void Lift() {
         Finger().Release();
-        InputManager::Instance().TouchExit();
         Step();
     }
 
@@ -167,6 +209,7 @@ class FieldFixture : public engine::testing::SceneFixture {
         return out;
     }
 
+    LevelSystem::Ceiling* ceiling_ = nullptr;
     BlockManager* field_ = nullptr;
     engine::GameObject* center_ = nullptr;
     StandInBall* ball_ = nullptr;

@@ -42,7 +42,7 @@ TEST_F(FieldWindowTest, WidthSplitsIntoColumnsLeftAndRightOfColumnZero) {
         const Extent keys = KeysOf(field);
         EXPECT_EQ(keys.minX, -c.rangeL);
         EXPECT_EQ(keys.maxX, c.rangeR);
-        Restart();
+        Reset();
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(FieldWindowTest, OddSettingsDoNotBreakTheWindow) {
             center_->transform().SetPosition({0, -8.0f - static_cast<float>(i), 0});
             Step(2, 0.2);
         }
-        Restart();
+        Reset();
     }
 }
 
@@ -151,8 +151,9 @@ TEST_F(FieldWindowTest, BallFloorStateFollowsTheDeepestRow) {
                                      .emptyRangeUp = 2,
                                      .emptyRangeDown = 3,
                                      .withBall = true});
-    auto& ballManager = Player::BallManager::Instance();
-    auto& ceiling = LevelSystem::Ceiling::Instance();
+    auto& ballManager = VelmoraKit::Common::AddManager<Player::BallManager>();
+    ballManager.FollowField(field.Events());
+    auto& ceiling = *LevelSystem::Ceiling::Instance();
     using Mode = Player::CameraUpdateMode;
 
     ball_->transform().SetPosition({0, 3, 0});  // above the surface: nothing changes

@@ -64,7 +64,7 @@ TEST_F(GravityTest, OneStepMovesWhatMayFallByOneCell) {
         field.UpdateLinkAll(false, 0);
         field.UpdateFromGravity();
         EXPECT_EQ(Column(field), c.columnAfterOneStep);
-        Restart();
+        Reset();
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(GravityTest, ABallOnSolidGroundBelowHoldsTheBlockUp) {
         ball_->transform().SetPosition(c.ball);
         field.UpdateFromGravity();
         EXPECT_EQ(At(0, -10).IsBreak(), c.falls);
-        Restart();
+        Reset();
     }
 }
 

@@ -16,7 +16,7 @@ using MeshTest = FieldFixture;
 
 TEST_F(MeshTest, EachAtlasCellGetsShiftedCopiesOfEveryTemplateMesh) {
     const auto blockTemplate = Scenes::MakeBlockTemplate("mat_block_meadow_caves");
-    auto& meshes = Mesh::BlockMeshManager::Instance();
+    auto& meshes = *Mesh::BlockMeshManager::Instance();
     meshes.Init(blockTemplate);
     ASSERT_EQ(meshes.BlockMeshes().size(), 64u);
     const engine::MeshPtr original = engine::RenderAssets::Shared().GetMesh("block_lu_edged");
@@ -47,7 +47,7 @@ TEST_F(MeshTest, MissingHoldersAreSkippedWhenCopying) {
 
 TEST_F(MeshTest, BlocksOfOneBiomeShareTheirBiomesCopies) {
     BlockManager& field = BuildField({"8 8 19", ". . .", ". . ."});
-    const auto& copies = Mesh::BlockMeshManager::Instance().BlockMeshes();
+    const auto& copies = Mesh::BlockMeshManager::Instance()->BlockMeshes();
     const auto a = At(-1, -9).AllBlockMeshes();
     const auto b = At(0, -9).AllBlockMeshes();
     const auto c = At(1, -9).AllBlockMeshes();
@@ -61,7 +61,7 @@ TEST_F(MeshTest, BlocksOfOneBiomeShareTheirBiomesCopies) {
 }
 
 TEST_F(MeshTest, BreakBurstsNeedABiomeAndAnInitialisedManager) {
-    auto& effects = BlockEffectsManager::Instance();
+    auto& effects = *BlockEffectsManager::Instance();
     effects.breakEffect = &Particles("Break");
     effects.PlayBreakEffect(9, {0, 0, 0}, 18, false);  // before Init
     EXPECT_EQ(effects.breakEffect->ParticleCount(), 0);
@@ -84,13 +84,13 @@ TEST_F(BlockTemplateTest, TheLevelSetupRefusesATemplateWithoutItsParts) {
     const engine::ComponentTemplate<PuzzleBlock> bare(
         "BareBlock", [](engine::GameObject& root) { root.AddComponent<PuzzleBlock>(); });
     try {
-        Mesh::BlockMeshManager::Instance().Init(bare);
+        Mesh::BlockMeshManager::Instance()->Init(bare);
         ADD_FAILURE() << "no error";
     } catch (const BlockTemplateError& error) {
         EXPECT_THAT(error.what(), ::testing::HasSubstr("\"BareBlock\""));
         EXPECT_THAT(error.what(), ::testing::HasSubstr("collider"));
     }
-    EXPECT_TRUE(Mesh::BlockMeshManager::Instance().BlockMeshes().empty());
+    EXPECT_TRUE(Mesh::BlockMeshManager::Instance()->BlockMeshes().empty());
 }
 
 TEST_F(BlockTemplateTest, TheGameTemplateHasEveryPart) {

@@ -59,9 +59,9 @@ TEST_F(MovesTest, ADragStopsAtCellsThatMayNotBeEntered) {
         EXPECT_EQ(Row(-10, -1, 1)[2], 9);
         EXPECT_FALSE(field.IsDrag());
         EXPECT_FALSE(held.IsPickup);
-        EXPECT_FALSE(Block::PuzzleBlockSwiper::Instance().IsDragging());
+        EXPECT_FALSE(Block::PuzzleBlockSwiper::Instance()->IsDragging());
         Lift();
-        Restart();
+        Reset();
     }
 }
 

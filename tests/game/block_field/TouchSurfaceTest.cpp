@@ -7,7 +7,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElements.h"
-#include "game/scenes/TouchSurface.h"
 #include "tests/game/block_field/FieldFixture.h"
 
 namespace Scripts::BlockSystem::testing {
@@ -24,7 +23,6 @@ class Panel final : public engine::Graphic {
 TEST_F(TouchSurfaceTest, APressOnTheUiNeverReachesTheField) {
     BlockManager& field = BuildField({"8 9 10", "11 12 13", "14 15 16"}, {.withSwiper = true});
     AddMainCamera({0, -10, -10}, 6);
-    Scenes::BuildTouchSurface();
     // A panel in the middle of the screen, over the field's centre block.
     engine::RectTransform& hud = engine::CreateCanvas("Hud");
     engine::RectTransform& box = engine::CreateUiElement("Pause", hud);
@@ -32,7 +30,7 @@ TEST_F(TouchSurfaceTest, APressOnTheUiNeverReachesTheField) {
     box.gameObject().AddComponent<Panel>();
     int began = 0;
     InputManager::Instance()
-        .OnTouchEnter()
+        ->OnTouchEnter()
         .Subscribe([&began](const engine::Unit&) { ++began; })
         .AddTo(field);
 

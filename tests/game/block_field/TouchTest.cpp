@@ -17,7 +17,7 @@ class TouchLoopTest : public FieldFixture {
   protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        auto& input = InputManager::Instance();
+        auto& input = VelmoraKit::Common::AddManager<InputManager>();
         input.OnTouchEnter().Subscribe([this](const engine::Unit&) { Note("began"); }).AddTo(input);
         input.OnTouchStay().Subscribe([this](const engine::Unit&) { Note("held"); }).AddTo(input);
         input.OnTouchExit().Subscribe([this](const engine::Unit&) { Note("ended"); }).AddTo(input);
@@ -30,16 +30,16 @@ class TouchLoopTest : public FieldFixture {
 
 TEST_F(TouchLoopTest, ATouchBeginsAndIsHeldInOneFrameAndEndsTheFrameAfterItsUp) {
     Step();  // frame 1: the loop waits
-    InputManager::Instance().TouchEnter();
+    InputManager::Instance()->TouchEnter();
     Step(2);  // frames 2, 3
-    InputManager::Instance().TouchExit();
+    InputManager::Instance()->TouchExit();
     Step(2);  // frames 4, 5
     EXPECT_THAT(journal_, ElementsAre("2 began", "2 held", "3 held", "4 ended"));
 }
 
 TEST_F(TouchLoopTest, AnUpInTheSameFrameAsItsDownIsDroppedWithIt) {
     Step();
-    auto& input = InputManager::Instance();
+    InputManager& input = *InputManager::Instance();
     input.TouchEnter();
     input.TouchExit();
     Step(2);
@@ -52,7 +52,7 @@ TEST_F(TouchLoopTest, AnUpInTheSameFrameAsItsDownIsDroppedWithIt) {
 
 TEST_F(TouchLoopTest, DoublePressesAndLoneReleasesPublishNothingExtra) {
     Step();
-    auto& input = InputManager::Instance();
+    InputManager& input = *InputManager::Instance();
     input.TouchExit();  // an up without a down
     Step();
     input.TouchEnter();
@@ -66,7 +66,7 @@ TEST_F(TouchLoopTest, DoublePressesAndLoneReleasesPublishNothingExtra) {
 
 TEST_F(TouchLoopTest, PausingTheApplicationEndsTheTouch) {
     Step();
-    InputManager::Instance().TouchEnter();
+    InputManager::Instance()->TouchEnter();
     Step();
     engine::World::RunApplicationPause(true);
     Step(2);
@@ -80,7 +80,7 @@ using SwiperTest = FieldFixture;
 TEST_F(SwiperTest, ATouchPicksTheBlockUnderTheFingerAndReleasesItOnLift) {
     BlockManager& field =
         BuildField({"8 9 10", "11 12 13", "14 15 16"}, {.withBall = true, .withSwiper = true});
-    auto& camera = CameraSystems::CameraManager::Instance();
+    auto& camera = *CameraSystems::CameraManager::Instance();
     Touch({1.2f, -9.8f, 0});
     PuzzleBlock& held = At(1, -10);
     EXPECT_TRUE(held.IsPickup);
@@ -104,10 +104,9 @@ TEST_F(SwiperTest, ATouchOnNothingPicksNothing) {
     Touch({-1, -10, 0});  // an empty cell
     EXPECT_FALSE(field.IsDrag());
     DragTo({0, -10, 0});
-    EXPECT_FALSE(Block::PuzzleBlockSwiper::Instance().IsDragging());
+    EXPECT_FALSE(Block::PuzzleBlockSwiper::Instance()->IsDragging());
     Lift();
     Finger().Press(engine::Vec2{-4000, -4000});  // far outside the window
-    InputManager::Instance().TouchEnter();
     Step();
     EXPECT_FALSE(field.IsDrag());
     Lift();
@@ -142,7 +141,7 @@ TEST_F(SwiperTest, FocusLossNeverLeavesABlockPickedUp) {
 using HolderTest = FieldFixture;
 
 TEST_F(HolderTest, ObjectsGoUnderNamedHoldersAndBackToTheirFirstParents) {
-    auto& holders = SceneDirectlyManager::Instance();
+    auto& holders = *SceneDirectlyManager::Instance();
     engine::GameObject& home = Place("Home", {1, 2, 0});
     engine::GameObject& item = Place("Item", {5, 5, 0}, &home.transform());
     engine::GameObject& loose = Place("Loose", {0, 0, 0});
@@ -165,7 +164,7 @@ TEST_F(HolderTest, ObjectsGoUnderNamedHoldersAndBackToTheirFirstParents) {
 
 TEST_F(HolderTest, SpawnedBlocksAndModelsLiveInTheirHolders) {
     BuildField({". 8 .", ". . .", ". . ."});
-    auto& holders = SceneDirectlyManager::Instance();
+    auto& holders = *SceneDirectlyManager::Instance();
     EXPECT_EQ(At(0, -9).transform().Parent(), &holders.Holder("Blocks")->transform());
     EXPECT_EQ(At(0, -9).pivot->transform().Parent(), &holders.Holder("BlockModels")->transform());
 }

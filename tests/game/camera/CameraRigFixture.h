@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
 #include "game/scenes/CameraRig.h"
+#include "game/scenes/SceneBasics.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::CameraSystems::testing {
@@ -23,6 +24,7 @@ class CameraRigFixture : public engine::testing::SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         engine::Screen::SetSize(720, 1280);
+        Scenes::AddSceneBasics();
         rig = Scenes::BuildCameraRig();
     }
     void TearDown() override {

@@ -12,8 +12,8 @@
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/InputManager.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/LevelWatch.h"
 #include "game/game_flow/SceneProgressManager.h"
@@ -22,19 +22,24 @@
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 #include "tests/game/game_flow/SceneFlowFixture.h"
+#include "tests/support/BareLevelManagers.h"
 
 namespace Main::Scripts::System::Testing {
 namespace {
 
 using ::Scripts::BlockSystem::BlockManager;
 
-// A small game scene: a camera, the block field over a real generated level, the panels
-// and buttons of the flow, and the flow manager made last (its setup reaches the others).
+// A small game scene: a camera, the block field over a real generated level, the managers
+// the flow sets up (bare, without their rigs), the panels and buttons of the flow, and the
+// flow manager made last (its setup reaches the others).
 void BuildFlowScene() {
+    using VelmoraKit::Common::AddManager;
+    Scenes::testing::AddBareLevelManagers();
+    AddManager<InputManager>();
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.transform().SetPosition({0, -4, -10});
     camera.AddComponent<engine::Camera>().SetOrthographicSize(8);
-    auto& field = engine::GameObject::Create("BlockManager").AddComponent<BlockManager>();
+    auto& field = AddManager<BlockManager>();
     field.blockTemplate = Scenes::MakeBlockTemplate("block_atlas");
     field.centerObject = &camera;
 
@@ -53,8 +58,7 @@ void BuildFlowScene() {
                       .gameObject()
                       .AddComponent<engine::Button>();
 
-    auto& flow =
-        engine::GameObject::Create("SceneProgressManager").AddComponent<SceneProgressManager>();
+    auto& flow = AddManager<SceneProgressManager>();
     flow.gameStartPanel = &ready;
     flow.gameOverPanel = &over;
     flow.gameCompletePanel = &complete;
@@ -79,7 +83,7 @@ class SceneProgressManagerTest : public SceneFlowFixture {
         Step(120);
         builds.clear();
     }
-    static SceneProgressManager& Flow() { return SceneProgressManager::Instance(); }
+    static SceneProgressManager& Flow() { return *SceneProgressManager::Instance(); }
     static bool Shown(const char* name) {
         engine::GameObject* object = engine::World::Find(name);
         return object && object->ActiveInHierarchy();
@@ -90,7 +94,7 @@ class SceneProgressManagerTest : public SceneFlowFixture {
 
   public:
     void Start() {
-        InputManager::Instance().TouchEnter();
+        InputManager::Instance()->TouchEnter();
         Step(60);
     }
     using SceneFixture::Step;
@@ -109,19 +113,19 @@ TEST_F(SceneProgressManagerTest, TheSetupInitialisesTheManagersForTheStoredLevel
         EXPECT_EQ(Flow().PlayedLevel(), level);
         EXPECT_EQ(engine::World::Find("LevelText")->GetComponent<engine::UiText>()->Text(),
                   "Level " + std::to_string(level + 1));
-        const BlockManager& field = BlockManager::Instance();
+        const BlockManager& field = *BlockManager::Instance();
         EXPECT_TRUE(field.IsActive);
         EXPECT_EQ(field.RangeL(), p.columns.rangeL);
         EXPECT_EQ(field.RangeR(), p.columns.rangeR);
         EXPECT_GT(field.SpawnedBlocks().Count(), 0u);
-        EXPECT_EQ(::Scripts::Player::HpManager::Instance().MaxHp(), 3);
-        EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), p.ceilingDamage);
-        EXPECT_EQ(::Scripts::Player::BallManager::Instance().StartX(),
-                  ::Scripts::CameraSystems::CameraManager::Instance().CenterPositionX());
+        EXPECT_EQ(::Scripts::Player::HpManager::Instance()->MaxHp(), 3);
+        EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance()->Damage(), p.ceilingDamage);
+        EXPECT_EQ(::Scripts::Player::BallManager::Instance()->StartX(),
+                  ::Scripts::CameraSystems::CameraManager::Instance()->CenterPositionX());
         if (level < 3) {
-            EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance().Damage(), 0);
+            EXPECT_EQ(::Scripts::LevelSystem::Ceiling::Instance()->Damage(), 0);
         }
-        EXPECT_TRUE(BlockEffectsManager::Instance().IsInitialized());
+        EXPECT_TRUE(BlockEffectsManager::Instance()->IsInitialized());
     }
 }
 
@@ -132,7 +136,7 @@ TEST_F(SceneProgressManagerTest, TheReadyScreenWaitsForTheFirstTouch) {
     EXPECT_FALSE(Shown("BlackBoard"));
     Step(300);
     EXPECT_TRUE(Shown("GameStartPanel"));
-    InputManager::Instance().TouchEnter();
+    InputManager::Instance()->TouchEnter();
     Step(20);
     EXPECT_TRUE(Shown("GameStartPanel")) << "the start takes half a second";
     Step(20);
@@ -145,7 +149,7 @@ TEST_F(SceneProgressManagerTest, ACompletedLevelStoresTheNextLevelOnceBeforeTheW
     Flow().GoalBreak();
     Step(2);
     EXPECT_TRUE(Shown("BlackBoard"));
-    EXPECT_FALSE(BlockManager::Instance().IsActive);
+    EXPECT_FALSE(BlockManager::Instance()->IsActive);
     Flow().GameOver();
     EXPECT_FALSE(Flow().IsGameOver()) << "ignored once the goal broke";
     Flow().GetStar();
@@ -197,7 +201,7 @@ TEST_F(SceneProgressManagerTest, TheWatchSeesTheOutcomeAndCountsEachBreakOnce) {
     Start();
     watch.Sample();
     EXPECT_EQ(watch.Outcome(), LevelOutcome::Playing);
-    const auto& map = BlockManager::Instance().SpawnedBlocks();
+    const auto& map = BlockManager::Instance()->SpawnedBlocks();
     ASSERT_GE(map.Count(), 2u);
     map.Entries()[0].block->SetBreakState(true);
     map.Entries()[1].block->SetBreakState(true);
@@ -262,7 +266,7 @@ TEST_F(SceneProgressManagerTest, LeavingTheSceneInAnyPhaseLoadsNothingMore) {
         {"ready", [](SceneProgressManagerTest&) {}},
         {"starting",
          [](SceneProgressManagerTest& t) {
-             InputManager::Instance().TouchEnter();
+             InputManager::Instance()->TouchEnter();
              t.Step(10);
          }},
         {"playing", [](SceneProgressManagerTest& t) { t.Start(); }},

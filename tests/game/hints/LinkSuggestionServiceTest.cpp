@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
-#include "game/blocks/BlockData.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/block_field/SpawnedBlockMap.h"
+#include "game/blocks/BlockData.h"
 #include "game/hints/LinkSuggestionService.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::Puzzle::Analysis::Testing {
@@ -27,7 +28,8 @@ class LinkSuggestionServiceTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::SceneRegistry::Register("BlockScene", [] {});
+        engine::SceneRegistry::Register(
+            "BlockScene", [] { VelmoraKit::Common::AddManager<SceneDirectlyManager>(); });
         engine().Boot("BlockScene");
     }
 

@@ -15,6 +15,11 @@ struct Heart : engine::Component {};
 
 class PoolTest : public engine::testing::SceneFixture {
   protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        AddManager<PoolManager>();
+    }
+
     ComponentTemplate<Coin> coin{"Coin", [](GameObject& root) {
                                      root.AddComponent<Coin>();
                                      root.transform().SetPosition({3, 4, 0});
@@ -31,10 +36,10 @@ TEST_F(PoolTest, ReturnedInstanceIsRentedAgainAndStaysInactive) {
 
     PoolManager::RePool(first);
     EXPECT_FALSE(first->gameObject().ActiveSelf());
-    GameObject* holder = PoolManager::Instance().PoolParent("Coin");
+    GameObject* holder = PoolManager::Instance()->PoolParent("Coin");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->Name(), "Pool_Coin");
-    EXPECT_EQ(holder->transform().Parent(), &PoolManager::Instance().transform());
+    EXPECT_EQ(holder->transform().Parent(), &PoolManager::Instance()->transform());
     EXPECT_EQ(first->transform().Parent(), &holder->transform());
 
     std::size_t objects = engine::World::ObjectCount();
@@ -44,8 +49,8 @@ TEST_F(PoolTest, ReturnedInstanceIsRentedAgainAndStaysInactive) {
     EXPECT_FALSE(second->gameObject().ActiveSelf()) << "renting does not activate";
 }
 
-TEST_F(PoolTest, StatusCountsRentsAndReturnsAndIgnoresDoubleOrForeignReturns) {
-    auto& manager = PoolManager::Instance();
+TEST_F(PoolTest, StatusCountsRentsAndReturnsAndIgnoresDoubleReturns) {
+    auto& manager = *PoolManager::Instance();
     EXPECT_EQ(manager.GetStatus<Coin>(coin), (PoolStatus{0, 0}));
     EXPECT_EQ(manager.GetPool<Coin>(coin, false), nullptr) << "asking for status made no pool";
 
@@ -61,25 +66,34 @@ TEST_F(PoolTest, StatusCountsRentsAndReturnsAndIgnoresDoubleOrForeignReturns) {
     EXPECT_EQ(seen.front(), (PoolStatus{0, 0})) << "a new subscriber gets the current counts";
     EXPECT_EQ(seen.back(), (PoolStatus{2, 1}));
     EXPECT_EQ(seen.size(), 5u);
-
-    GameObject& stranger = GameObject::Create("Coin");
-    Coin& foreign = stranger.AddComponent<Coin>();
-    PoolManager::RePool(&foreign);
-    EXPECT_FALSE(stranger.ActiveSelf()) << "a foreign instance is only deactivated";
-    EXPECT_EQ(manager.GetStatus<Coin>(coin), (PoolStatus{2, 1}));
 }
 
-TEST_F(PoolTest, NameClashBetweenTypesYieldsNoInstance) {
-    ComponentTemplate<Heart> alsoCoin{"Coin", [](GameObject& r) { r.AddComponent<Heart>(); }};
-    ASSERT_NE(PoolManager::Rent<Coin>(coin), nullptr);
-    EXPECT_EQ(PoolManager::Rent<Heart>(alsoCoin), nullptr);
-    EXPECT_EQ(PoolManager::Instance().RentInstance<Coin>(ComponentTemplate<Coin>{"Other", nullptr},
-                                                         false),
+TEST_F(PoolTest, WithoutAutoNewAMissingPoolYieldsNoInstance) {
+    EXPECT_EQ(PoolManager::Instance()->RentInstance<Coin>(ComponentTemplate<Coin>{"Other", nullptr},
+                                                          false),
               nullptr);
 }
 
+// Handing back what no pool rented, or asking a pool for another type than it holds, once
+// lost the object without a word: a programmer's error now.
+using PoolDeathTest = PoolTest;
+
+TEST_F(PoolDeathTest, ReturningAnInstanceNoPoolRentedStopsNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject& stranger = GameObject::Create("Stranger");
+    Coin& foreign = stranger.AddComponent<Coin>();
+    EXPECT_DEBUG_DEATH(PoolManager::RePool(&foreign), "\"Stranger\" was never rented");
+}
+
+TEST_F(PoolDeathTest, ANameThatBelongsToAPoolOfAnotherTypeStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ComponentTemplate<Heart> alsoCoin{"Coin", [](GameObject& r) { r.AddComponent<Heart>(); }};
+    ASSERT_NE(PoolManager::Rent<Coin>(coin), nullptr);
+    EXPECT_DEBUG_DEATH(PoolManager::Rent<Heart>(alsoCoin), "holds another type");
+}
+
 TEST_F(PoolTest, ScenePoolsOfPlainObjectsAndStreams) {
-    auto& manager = PoolManager::Instance();
+    auto& manager = *PoolManager::Instance();
     int rents = 0, returns = 0;
     auto r1 = manager.OnRent<GameObject>(plain).Subscribe([&](GameObject* const&) { ++rents; });
     auto r2 = manager.OnReturn<GameObject>(plain).Subscribe([&](GameObject* const&) { ++returns; });
@@ -104,7 +118,7 @@ TEST_F(PoolTest, DestroyedInstancesAreSkippedAndRePoolOfThemDoesNothing) {
 }
 
 TEST_F(PoolTest, PreloadSpreadsNewInstancesOverFrames) {
-    auto& manager = PoolManager::Instance();
+    auto& manager = *PoolManager::Instance();
     auto task = manager.PreloadAsync<Coin>(coin, 3);
     EXPECT_EQ(manager.GetStatus<Coin>(coin), (PoolStatus{0, 1})) << "the first one at once";
     Step(5);
@@ -113,11 +127,11 @@ TEST_F(PoolTest, PreloadSpreadsNewInstancesOverFrames) {
 }
 
 TEST_F(PoolTest, PoolsGoWithTheSceneAndAStatusCallbackWithItsLinkObject) {
-    engine::SceneRegistry::Register("BlockScene", [] {});
+    engine::SceneRegistry::Register("BlockScene", [] { AddManager<PoolManager>(); });
     engine().Boot("BlockScene");
     GameObject& watcher = GameObject::Create("watcher");
     int calls = 0;
-    auto link = PoolManager::Instance().AddStatusCallback<Coin>(
+    auto link = PoolManager::Instance()->AddStatusCallback<Coin>(
         coin, [&](const PoolStatus&) { ++calls; }, &watcher);
     PoolManager::Rent<Coin>(coin);
     EXPECT_EQ(calls, 2);
@@ -128,8 +142,8 @@ TEST_F(PoolTest, PoolsGoWithTheSceneAndAStatusCallbackWithItsLinkObject) {
 
     engine::SceneManager::LoadSceneAsync("BlockScene");
     Step(2);
-    EXPECT_FALSE(PoolManager::HasCachedInstance());
-    EXPECT_EQ(PoolManager::Instance().GetStatus<Coin>(coin), (PoolStatus{0, 0}));
+    ASSERT_TRUE(PoolManager::IsRegistered()) << "the new scene's own";
+    EXPECT_EQ(PoolManager::Instance()->GetStatus<Coin>(coin), (PoolStatus{0, 0}));
 }
 
 }  // namespace

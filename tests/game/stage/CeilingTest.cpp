@@ -8,57 +8,48 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
-#include "game/block_field/BlockManager.h"
-#include "game/block_field/FieldBall.h"
-#include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/CeilingTemplate.h"
-#include "game/stage/CeilingNeighbours.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::LevelSystem {
 namespace {
 
-class StillBall final : public BlockSystem::FieldBall {
-  public:
-    bool IsActive() const override { return active_; }
-    void SetIsActive(bool active) override { active_ = active; }
-
-  private:
-    bool active_ = true;
-};
-
-// The ceiling of the game scene with a ball, the field's row breaks and the game overs
-// written down.
+// The ceiling of the game scene with a ball; the rows it crushes and the times it passes
+// the ball are written down.
 class CeilingTest : public engine::testing::SceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        CeilingNeighbours::SetLineBreakHandler([this](int y) { brokenRows.push_back(y); });
-        CeilingNeighbours::SetGameOverHandler([this] { ++gameOvers; });
-    }
     void TearDown() override {
-        CeilingNeighbours::SetLineBreakHandler({});
-        CeilingNeighbours::SetGameOverHandler({});
         engine::Time::SetTimeScale(1);
         SceneFixture::TearDown();
     }
 
+    // The game scene's ceiling, listened to as the field and the game flow listen.
+    Ceiling& BuildListenedCeiling(float height) {
+        Ceiling& ceiling = Scenes::BuildCeiling(height);
+        ceiling.OnCrushRow().Subscribe([this](int y) { brokenRows.push_back(y); }).AddTo(ceiling);
+        ceiling.OnPassedBall()
+            .Subscribe([this](const engine::Unit&) { ++gameOvers; })
+            .AddTo(ceiling);
+        ceiling_ = &ceiling;
+        return ceiling;
+    }
     // A ceiling at this height on a 7-column field, past its first crush check.
     Ceiling& MakeCeiling(float height, float fallSpeed, int damage) {
-        Ceiling& ceiling = Scenes::BuildCeiling(height);
+        Ceiling& ceiling = BuildListenedCeiling(height);
         ceiling.Init(3, 3, fallSpeed, damage);
         Step();
         brokenRows.clear();
         return ceiling;
     }
-    StillBall& PlaceBall(float y) {
-        auto& ball = Place("Ball", {0, y, 0}).AddComponent<StillBall>();
-        BlockSystem::BlockManager::Instance().ball = &ball;
+    engine::GameObject& PlaceBall(float y) {
+        engine::GameObject& ball = Place("Ball", {0, y, 0});
+        ceiling_->ball = &ball;
         return ball;
     }
     // One frame of exactly this much scaled time.
     void Frame(double seconds) { Step(1, seconds); }
 
+    Ceiling* ceiling_ = nullptr;
     std::vector<int> brokenRows;
     int gameOvers = 0;
 };
@@ -152,7 +143,7 @@ TEST_F(CeilingTest, AFallOfSeveralRowsInOneFrameCrushesOnlyTheLastRowsNeighbour)
 }
 
 TEST_F(CeilingTest, ItCrushesTheRowUnderItsStartWhenItIsMade) {
-    Scenes::BuildCeiling(7.5f);
+    BuildListenedCeiling(7.5f);
     Step();
     EXPECT_EQ(brokenRows, std::vector<int>{6});
 }
@@ -181,15 +172,16 @@ TEST_F(CeilingTest, AStandingCeilingStillEndsTheGameOverTheBall) {
     EXPECT_EQ(gameOvers, 1);
 }
 
-// Asking for a game flow where there is none would set a whole level up.
-TEST_F(CeilingTest, WithoutAGameFlowPassingTheBallOnlyWarns) {
-    CeilingNeighbours::SetGameOverHandler({});
-    Ceiling& ceiling = MakeCeiling(5.2f, 1, 1);
-    PlaceBall(6);
+// A ceiling in a scene with nobody listening (no field, no game flow) only tells; a
+// strike once made a whole level up by asking for a game flow.
+TEST_F(CeilingTest, WithNobodyListeningPassingTheBallMakesNothing) {
+    Ceiling& ceiling = Scenes::BuildCeiling(5.2f);
+    ceiling.Init(3, 3, 1, 1);
+    ceiling.ball = &Place("Ball", {0, 6, 0});
     ceiling.SetIsActive(true);
+    const std::size_t objects = engine::World::ObjectCount();
     Step(3);
-    EXPECT_EQ(engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>(true),
-              nullptr);
+    EXPECT_EQ(engine::World::ObjectCount(), objects);
 }
 
 TEST_F(CeilingTest, ABallBelowTheCeilingIsSafe) {

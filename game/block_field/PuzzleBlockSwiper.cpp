@@ -74,18 +74,27 @@ void PuzzleBlockSwiper::TryStartDrag(engine::Vec2 screenPosition) {
 }
 
 void PuzzleBlockSwiper::UpdateDrag(engine::Vec2 screenPosition) {
-    PuzzleBlock* block = CurrentBlock();
     if (!_isDragging)
         return;
-    const std::optional<engine::Ray> ray = RayAt(screenPosition);
-    const std::optional<float> distance = ray ? _dragPlane.Raycast(*ray) : std::nullopt;
+    PuzzleBlock* block = CurrentBlock();
     auto* field = BlockSystem::BlockManager::Instance();
-    if (!block || !field || !distance || *distance <= 0) {
+    const std::optional<engine::Vec3> target = DragTarget(screenPosition);
+    if (!block || !field || !target) {
         EndDrag();
         return;
     }
-    if (!field->OnDragBlock(block, ray->GetPoint(*distance) + _dragOffset))
+    if (!field->OnDragBlock(block, *target))
         Drop();
+}
+
+std::optional<engine::Vec3> PuzzleBlockSwiper::DragTarget(engine::Vec2 screenPosition) const {
+    const std::optional<engine::Ray> ray = RayAt(screenPosition);
+    if (!ray)
+        return std::nullopt;
+    const std::optional<float> distance = _dragPlane.Raycast(*ray);
+    if (!distance || *distance <= 0)
+        return std::nullopt;
+    return ray->GetPoint(*distance) + _dragOffset;
 }
 
 void PuzzleBlockSwiper::EndDrag() {

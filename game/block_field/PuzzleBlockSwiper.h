@@ -15,6 +15,8 @@
 //
 // A per-scene manager on the touch surface's object; SetSurface once, from the scene.
 
+#include <optional>
+
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
@@ -59,6 +61,9 @@ class PuzzleBlockSwiper : public VelmoraKit::Common::MonoSingleton<PuzzleBlockSw
   private:
     // Holds nothing any more, without telling the field (it let go itself).
     void Drop();
+    // Where the held block's cell follows the finger: on the drag plane, plus the grab
+    // offset; none when the ray misses the plane.
+    std::optional<engine::Vec3> DragTarget(engine::Vec2 screenPosition) const;
 
     int _blockLayerMask = 0;
     bool _isDragging = false;

@@ -12,6 +12,7 @@
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
+#include "game/blocks/BlockKind.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/hints/LinkSuggestionService.h"
@@ -44,7 +45,7 @@ bool SceneChanging() {
 }
 
 bool IsTapBlock(int biome) {
-    return biome >= 4 && biome <= 6;
+    return Scripts::BlockSystem::TraitsOf(biome).takesTapDamage;
 }
 
 }  // namespace

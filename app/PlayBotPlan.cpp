@@ -1,14 +1,10 @@
 #include "app/PlayBotPlan.h"
 
+#include "game/blocks/BlockKind.h"
+
 namespace app {
 
-namespace {
-
-bool Links(int a, int b) {
-    return a == b || (a < 2 && b < 2);
-}
-
-}  // namespace
+using Scripts::BlockSystem::Links;
 
 std::vector<GridPos> DragPath(GridPos from, GridPos to) {
     std::vector<GridPos> path;

@@ -4,17 +4,17 @@
 
 #include "engine/scene/World.h"
 #include "game/block_field/BlockParts.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/PuzzleBlock.h"
+#include "game/blocks/BlockKind.h"
 
 namespace Scripts::Mesh {
 
 namespace {
 
 void ShiftUv(engine::Mesh& mesh, int x, int y) {
-    const BlockSettings& settings = BlockSettings::Instance();
-    const float fx = (1.0f / static_cast<float>(settings.AtlasCols())) * static_cast<float>(x);
-    const float fy = (1.0f / static_cast<float>(settings.AtlasRows())) * static_cast<float>(y);
+    const float fx =
+        (1.0f / static_cast<float>(BlockSystem::kAtlasColumns)) * static_cast<float>(x);
+    const float fy = (1.0f / static_cast<float>(BlockSystem::kAtlasRows)) * static_cast<float>(y);
     std::vector<engine::Vec2> uv = mesh.Uv();
     for (engine::Vec2& coordinate : uv)
         coordinate = {coordinate.x + fx, coordinate.y - fy};
@@ -30,10 +30,9 @@ std::string CellSuffix(int x, int y) {
 void BlockMeshManager::Init(const BlockSystem::PuzzleBlock& originalBlock) {
     gameObject().SurviveSceneLoad();
     const std::vector<engine::MeshFilter*> meshes = originalBlock.AllBlockMeshes();
-    const BlockSettings& settings = BlockSettings::Instance();
     _blockMeshes.clear();
-    for (int r = 0; r < settings.AtlasRows(); ++r)
-        for (int c = 0; c < settings.AtlasCols(); ++c)
+    for (int r = 0; r < BlockSystem::kAtlasRows; ++r)
+        for (int c = 0; c < BlockSystem::kAtlasColumns; ++c)
             _blockMeshes.push_back(CloneMeshAndSetUV(c, r, meshes));
 }
 

@@ -3,7 +3,7 @@
 // quarter mesh with its texture coordinates shifted onto that cell. A spawned block just
 // points its mesh holders at the copies of its biome index, so spawning never makes a
 // mesh. The template's meshes address cell (0, 0), the top-left; cell (column c, row r)
-// adds c / AtlasCols to u and subtracts r / AtlasRows from v.
+// adds c / kAtlasColumns to u and subtracts r / kAtlasRows from v (BlockKind.h).
 //
 // A per-scene manager whose object survives scene loads; each Init rebuilds the copies
 // from the template it is given, so indices 0 to 63 always match the current template.
@@ -32,7 +32,7 @@ class BlockMeshManager : public VelmoraKit::Common::MonoSingleton<BlockMeshManag
     // missing one), builds one instance to read it, then destroys it.
     void Init(const engine::ComponentTemplate<BlockSystem::PuzzleBlock>& blockTemplate);
 
-    // Entry i: the copies for atlas cell i (row i / AtlasCols, column i mod AtlasCols).
+    // Entry i: the copies for atlas cell i (row LevelOf(i), column ColourOf(i)).
     const std::vector<MeshList>& BlockMeshes() const { return _blockMeshes; }
 
     // Gives holder i the copy i of entry `biome`. A biome without an entry changes nothing.

@@ -142,7 +142,7 @@ engine::Vec3 PuzzleBlock::CenterPosition() const {
 bool PuzzleBlock::CheckLink(const PuzzleBlock* block) const {
     if (!block || IsPickup || block->IsPickup || _isBreak || block->_isBreak)
         return false;
-    return Biome() == block->Biome() || (Biome() < 2 && block->Biome() < 2);
+    return Links(Biome(), block->Biome());
 }
 
 void PuzzleBlock::GetAllLinkBlocks(std::vector<PuzzleBlock*>& processed) {

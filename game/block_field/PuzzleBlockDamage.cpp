@@ -82,7 +82,8 @@ void PuzzleBlock::TakeDamage(int damage, engine::Vec3 point, engine::Vec3 normal
     }
     if (Hp() <= 0) {
         if (auto* time = Player::TimeScaleManager::Instance())
-            time->HitStop(Biome() > 1 ? kBreakHitStop : kLineBreakHitStop, kHitStopScale);
+            time->HitStop(KindOf(Biome()) == BlockKind::Line ? kLineBreakHitStop : kBreakHitStop,
+                          kHitStopScale);
         BlockBreak(true, true, true);
         return;
     }
@@ -99,12 +100,11 @@ void PuzzleBlock::BlockBreak(bool useLink, bool canGetExp, bool canGetCoin) {
     const engine::Vec3 position = CenterPosition();
     PlayBreakParticles(Biome(), position, kBreakParticles, false);
     const bool dropsGems = canGetExp && IsDropGem();
-    const bool dropsCoins = canGetCoin && Biome() == 7;
+    const bool dropsCoins = canGetCoin && TraitsOf(Biome()).dropsCoins;
     if (dropsGems || dropsCoins)
         if (BlockManager* field = BlockManager::Instance())
             field->Events().Publish(BlockBroken{
-                Biome(), CellOf(position), position,
-                dropsGems ? GemsOfLevel(_myData->Level()) : 0,
+                Biome(), CellOf(position), position, dropsGems ? GemsOfLevel(_myData->Level()) : 0,
                 dropsCoins ? LevelSystem::BiomeUtility::BonusGoldCount() : 0});
     if (canGetExp)
         if (auto* audio = Services::AudioManager::Instance())

@@ -1,5 +1,7 @@
 #include "game/blocks/BlockData.h"
 
+#include "game/blocks/BlockKind.h"
+
 namespace Scripts::BlockSystem {
 
 BlockData MakeBlockRecord(int biome, int hitPoints) {
@@ -7,21 +9,21 @@ BlockData MakeBlockRecord(int biome, int hitPoints) {
     data.biome = biome;
     data.hp = hitPoints;
     data.maxHp = hitPoints;
-    const bool movable = biome > 1 && biome != 3;
-    data.canSwipeMove = movable;
-    data.canSwitchMove = movable;
-    data.canTakeDamageFromBall = biome != 3;
-    data.canTakeDamageFromTap = biome >= 4 && biome <= 6;
-    data.useGravity = biome > 1;
-    data.isDamageLink = biome > 6;
-    data.isDamageLinkHorizontal = biome < 2;
-    data.isDropGem = biome > 7;
+    const BlockTraits& traits = TraitsOf(biome);
+    data.canSwipeMove = traits.movable;
+    data.canSwitchMove = traits.movable;
+    data.canTakeDamageFromBall = traits.takesBallDamage;
+    data.canTakeDamageFromTap = traits.takesTapDamage;
+    data.useGravity = traits.falls;
+    data.isDamageLink = traits.spreadsDamage;
+    data.isDamageLinkHorizontal = traits.spreadsSideways;
+    data.isDropGem = traits.dropsGems;
     return data;
 }
 
 BlockData MakeGoalRecord() {
     BlockData data;
-    data.biome = 7;
+    data.biome = kGoldBiome;
     data.hp = 1;
     data.maxHp = 1;
     data.canTakeDamageFromBall = true;

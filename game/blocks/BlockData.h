@@ -1,9 +1,9 @@
 #pragma once
-// One cell's block record: its kind (biome index), hit points and behaviour flags. The
+// One cell's block record: its kind (biome index, see BlockKind.h), hit points and
+// behaviour flags, which start as the kind's traits (the tutorial may lock moves). The
 // field's cache and the block showing it share one record, so damage sticks to the cell.
-//
-// Biome index: 0 and 1 line blocks, 2 plain, 3 solid, 4 to 6 tap blocks, 7 gold; 8 and
-// up coloured blocks with colour = index mod 8 and block level = index / 8.
+
+#include "game/blocks/BlockKind.h"
 
 namespace Scripts::BlockSystem {
 
@@ -20,7 +20,7 @@ struct BlockData {
     bool isDamageLinkHorizontal = false;
     bool isDropGem = false;
 
-    int Level() const { return biome / 8; }
+    int Level() const { return LevelOf(biome); }
 };
 
 // A record of kind `biome` with `hitPoints` as both current and maximum hit points.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "game/blocks/BlockKind.h"
 #include "game/kit/SaturatingMath.h"
 
 namespace Scripts::BlockSystem {
@@ -49,12 +50,13 @@ int PowerHitPoints(int base, int exponent) {
 
 int BlockHitPoints(int biome, const std::vector<int>& blockHPs, int firstBlockHardness,
                    int hardnessMultiplierBase) {
-    if (biome < 8 || blockHPs.empty())
+    const int level = LevelOf(biome);
+    if (KindOf(biome) != BlockKind::Coloured || blockHPs.empty())
         return 1;
-    if (biome < 16)
+    if (level == 1)
         return ThroughFloat(std::int64_t{blockHPs.front()} + firstBlockHardness);
     const auto last = static_cast<int>(blockHPs.size()) - 1;
-    const int entry = std::min(biome / 8 - 1, last);
+    const int entry = std::min(level - 1, last);
     return PowerHitPoints(blockHPs[static_cast<std::size_t>(entry)], hardnessMultiplierBase);
 }
 

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
+#include "game/blocks/BlockKind.h"
 
 namespace {
 
-constexpr int kBlockLevels = 7;   // biome rows 1 to 7
-constexpr int kAtlasColumns = 8;  // the biome index's row is always index / 8
-constexpr int kAtlasRows = 8;
+using Scripts::BlockSystem::kAtlasColumns;
+using Scripts::BlockSystem::kAtlasRows;
+using Scripts::BlockSystem::kMaxBlockLevel;
 
 void RequireAtLeast(const engine::AssetReader& root, std::string_view field, std::size_t count,
                     std::size_t needed) {
@@ -24,9 +25,9 @@ const BlockSettings& BlockSettings::Instance() {
 }
 
 engine::Color BlockSettings::GetBlockColor(int biome) const {
-    const int c = atlasCols;
+    const int c = kAtlasColumns;
     int index = biome;
-    if (biome > c && c > 0)
+    if (biome > c)
         index = c + (biome - c) % c;
     // Not a block, or a list the asset check would have refused: a neutral colour.
     if (index < 0 || index >= static_cast<int>(blockColors.size()))
@@ -48,13 +49,16 @@ void ReadFields(const engine::AssetReader& reader, BlockSettings& out) {
 
 void ValidateAsset(const BlockSettings& settings, const engine::AssetReader& root) {
     if (settings.atlasCols != kAtlasColumns)
-        root.Fail("atlasCols", "must be 8: a biome index's block level is index / 8");
+        root.Fail("atlasCols", "must be " + std::to_string(kAtlasColumns) +
+                                   ": a biome index's block level is index / " +
+                                   std::to_string(kAtlasColumns));
     if (settings.atlasRows != kAtlasRows)
-        root.Fail("atlasRows", "must be 8: one special row and seven block levels");
+        root.Fail("atlasRows", "must be " + std::to_string(kAtlasRows) +
+                                   ": one special row and seven block levels");
     if (settings.groundDepth < 0)
         root.Fail("groundDepth", "must not be negative");
-    RequireAtLeast(root, "blockHPs", settings.blockHPs.size(), kBlockLevels);
-    RequireAtLeast(root, "blockExps", settings.blockExps.size(), kBlockLevels);
+    RequireAtLeast(root, "blockHPs", settings.blockHPs.size(), kMaxBlockLevel);
+    RequireAtLeast(root, "blockExps", settings.blockExps.size(), kMaxBlockLevel);
     RequireAtLeast(root, "blockBreakClips", settings.blockBreakClips.size(), 1);
     RequireAtLeast(root, "blockColors", settings.blockColors.size(), 2 * kAtlasColumns);
 }

@@ -22,16 +22,14 @@ class BlockSettings {
     std::vector<int> blockExps;                // gems of a broken coloured block, entry Level - 1
     std::string blockTemplate;                 // template name; the field uses its own
     std::vector<std::string> blockBreakClips;  // by biome index; the last serves the rest
-    int atlasCols = 8;
-    int atlasRows = 8;
+    int atlasCols = 8;    // must be BlockKind.h's kAtlasColumns; checked when loaded
+    int atlasRows = 8;    // must be kAtlasRows
     int groundDepth = 2;  // rows under the surface that stay empty
     int emitCoinRate = 10;
     std::vector<engine::Color> blockColors;  // one per special kind, then one per colour
 
     const std::string& BlockTemplate() const { return blockTemplate; }
     const std::vector<std::string>& BlockBreakClips() const { return blockBreakClips; }
-    int AtlasCols() const { return atlasCols; }
-    int AtlasRows() const { return atlasRows; }
     int GroundDepth() const { return groundDepth; }
     int EmitCoinRate() const { return emitCoinRate; }
 

@@ -20,10 +20,6 @@ GridPos Plus(GridPos a, GridPos b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-bool SameKindOrBothLines(int a, int b) {
-    return a == b || (a < 2 && b < 2);
-}
-
 }  // namespace
 
 bool LinkSuggestionService::IsUsable(const PuzzleBlock* b) {
@@ -31,15 +27,17 @@ bool LinkSuggestionService::IsUsable(const PuzzleBlock* b) {
 }
 
 bool LinkSuggestionService::CanLink(const PuzzleBlock* a, const PuzzleBlock* b) {
-    return IsUsable(a) && IsUsable(b) && SameKindOrBothLines(a->Biome(), b->Biome());
+    return IsUsable(a) && IsUsable(b) && BlockSystem::Links(a->Biome(), b->Biome());
 }
 
 bool LinkSuggestionService::CanEndpointsBeInserted(const PuzzleBlock* a, const PuzzleBlock* b) {
-    return IsUsable(a) && IsUsable(b) && SameKindOrBothLines(a->Biome(), b->Biome());
+    return IsUsable(a) && IsUsable(b) && BlockSystem::Links(a->Biome(), b->Biome());
 }
 
 int LinkSuggestionService::ResolveBridgeBiome(int biomeA, int biomeB) {
-    if (biomeA != biomeB && biomeA < 2 && biomeB < 2)
+    // Two different line kinds are bridged by the second one.
+    using namespace BlockSystem;
+    if (biomeA != biomeB && KindOf(biomeA) == BlockKind::Line && KindOf(biomeB) == BlockKind::Line)
         return 1;
     return biomeA;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Math.h"
+#include "game/blocks/BlockKind.h"
 #include "game/blocks/BlockSettings.h"
 #include "game/kit/SaturatingMath.h"
 #include "game/stage/LevelDesigner.h"
@@ -81,9 +82,10 @@ bool BiomeUtility::TutorialValue(int x, int y, int& rand) {
 }
 
 int BiomeUtility::GetIndexDebug(GridPos pos) {
-    const std::int64_t column = (std::int64_t{pos.x} + 100) % 8;
-    const std::int64_t row = std::llabs(std::int64_t{pos.y}) & 7;
-    return static_cast<int>(column + row * 8);
+    using BlockSystem::kAtlasColumns;
+    const std::int64_t column = (std::int64_t{pos.x} + 100) % kAtlasColumns;
+    const std::int64_t row = std::llabs(std::int64_t{pos.y}) % BlockSystem::kAtlasRows;
+    return BlockSystem::BiomeOf(static_cast<int>(column), static_cast<int>(row));
 }
 
 int BiomeUtility::GetIndex(GridPos pos, int layer, int maxSelectableBlocks, int heightInLayer) {
@@ -97,9 +99,9 @@ int BiomeUtility::GetIndex(GridPos pos, int layer, int maxSelectableBlocks, int 
     if (_tutorialBlocks.empty()) {
         r = RandomValue(pos.x, pos.y);
         if (goldScale * static_cast<float>(_popGoldBlockRate) > static_cast<float>(r % 100))
-            return 7;
-        choices = static_cast<int>(
-            std::min<std::int64_t>(std::int64_t{layer} + maxSelectableBlocks, AtlasCols));
+            return BlockSystem::kGoldBiome;
+        choices = static_cast<int>(std::min<std::int64_t>(std::int64_t{layer} + maxSelectableBlocks,
+                                                          BlockSystem::kAtlasColumns));
     } else if (TutorialValue(pos.x, pos.y, r)) {
         return r;
     }
@@ -115,8 +117,11 @@ int BiomeUtility::BlockTypeIndex(int layer, int r, int choices) {
     std::int64_t level = std::int64_t{layer} + _initialBlockLevels[k] - 1;
     if (k >= 1)
         level += _firstBlockLevelOffset;
-    const auto row = static_cast<int>(engine::Clamp<std::int64_t>(level, 0, 6)) + 1;
-    return BlockSystem::ClampToInt(std::int64_t{_blockColorIndices[k]} + AtlasCols * row);
+    const auto row =
+        static_cast<int>(engine::Clamp<std::int64_t>(level, 0, BlockSystem::kMaxBlockLevel - 1)) +
+        1;
+    return BlockSystem::ClampToInt(std::int64_t{_blockColorIndices[k]} +
+                                   std::int64_t{BlockSystem::kAtlasColumns} * row);
 }
 
 }  // namespace Scripts::LevelSystem

@@ -27,7 +27,6 @@ class TutorialLayoutError : public std::runtime_error {
 class BiomeUtility {
   public:
     static constexpr int kInitialSeed = 123456789;
-    static constexpr int AtlasCols = 8;
 
     static inline bool IsAtlasDebug = false;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/blocks/BlockKind.h"
 #include "game/kit/SaturatingMath.h"
 #include "game/stage/LevelDesigner.h"
 #include "game/stage/StageLimits.h"
@@ -15,7 +16,7 @@ namespace Scripts::LevelSystem {
 
 namespace {
 
-constexpr int kAtlasColumns = 8;
+using BlockSystem::kAtlasColumns;
 
 std::string Row(std::string_view list, std::size_t i, std::string_view field) {
     return std::string(list) + "[" + std::to_string(i) + "]." + std::string(field);
@@ -112,7 +113,7 @@ void CheckMapRows(const LevelDesigner& designer, const engine::AssetReader& root
             const int colour = map.spawnColorIndices[k];
             if (colour < 0 || colour >= kAtlasColumns)
                 root.Fail(Row("maps", i, "spawnColorIndices") + "[" + std::to_string(k) + "]",
-                          "must be an atlas column from 0 to 7");
+                          "must be an atlas column from 0 to " + std::to_string(kAtlasColumns - 1));
         }
         if (map.ceilingDamage < 0)
             root.Fail(Row("maps", i, "ceilingDamage"), "must not be negative");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/blocks/BlockKind.h"
 #include "game/blocks/BlockService.h"
 #include "game/blocks/BlockSettings.h"
 #include "game/stage/BiomeUtility.h"
@@ -43,7 +44,7 @@ StageCell SpawnedCell(GridPos cell, const LevelParameters& parameters, BlockServ
 void ForEachStageRow(const LevelParameters& parameters, const BlockSettings& blockSettings,
                      const std::function<bool(const StageRow&)>& onRow) {
     ConfigureBiomeUtility(parameters);
-    const int meshCount = blockSettings.AtlasCols() * blockSettings.AtlasRows();
+    const int meshCount = BlockSystem::kAtlasCells;
     const int goalRow = parameters.floors.GoalRow();
     StageRow row;
     // Counted in 64 bits: a goal row at the int limit must not wrap the counter.

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/blocks/BlockKind.h"
+
 namespace Scripts::LevelSystem {
 
 namespace {
@@ -60,15 +62,18 @@ Json RowJson(const StageRow& row) {
 }
 
 std::string CellCode(const StageCell& cell, bool isGoal) {
-    if (cell.biome < 0)
+    using namespace BlockSystem;
+    const BlockKind kind = KindOf(cell.biome);
+    if (kind == BlockKind::None)
         return " .";
     if (isGoal)
         return "GG";
-    if (cell.biome == 7)
+    if (kind == BlockKind::Gold)
         return "$$";
-    if (cell.biome < 8)
+    if (kind != BlockKind::Coloured)
         return "s" + std::to_string(cell.biome);
-    return std::string(1, static_cast<char>('a' + cell.biome % 8)) + std::to_string(cell.biome / 8);
+    return std::string(1, static_cast<char>('a' + ColourOf(cell.biome))) +
+           std::to_string(LevelOf(cell.biome));
 }
 
 // Writes the header first, then each row as it comes, then the closing.

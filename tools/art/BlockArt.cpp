@@ -11,7 +11,8 @@ namespace {
 
 using engine::kDeg2Rad;
 
-enum class Kind { Coloured, Line, Plain, Solid, Tap, Gold };
+using Scripts::BlockSystem::BlockKind;
+using Kind = BlockKind;
 
 struct TileDesign {
     Kind kind = Kind::Coloured;
@@ -53,6 +54,7 @@ Color FaceColor(const TileDesign& d, Vec2 p) {
             return hatch < 2.0f ? Shade(c, 1.35f) : c;
         }
         case Kind::Tap:
+        case Kind::None:
             return c;
         case Kind::Gold: {
             const float band = std::fabs(std::fmod(p.x - p.y + 1000.0f, 64.0f) - 32.0f);
@@ -244,35 +246,30 @@ Canvas PaintTile(const TileDesign& d, bool edged) {
 
 TileDesign DesignFor(int biome, const std::vector<Color>& colors) {
     TileDesign d;
-    const int row = biome / kAtlasCells;
-    const int column = biome % kAtlasCells;
+    using namespace Scripts::BlockSystem;
+    const int column = ColourOf(biome);
     d.column = column;
+    d.kind = KindOf(biome);
     auto color = [&](std::size_t i) { return i < colors.size() ? colors[i] : Color{1, 0, 1, 1}; };
-    if (row > 0) {
-        d.kind = Kind::Coloured;
-        d.level = row;
-        d.base = color(static_cast<std::size_t>(kAtlasCells + column));
+    if (d.kind == Kind::Coloured) {
+        d.level = LevelOf(biome);
+        d.base = color(static_cast<std::size_t>(kAtlasColumns + column));
         return d;
     }
     d.base = color(static_cast<std::size_t>(column));
-    d.kind = column <= 1   ? Kind::Line
-             : column == 2 ? Kind::Plain
-             : column == 3 ? Kind::Solid
-             : column <= 6 ? Kind::Tap
-                           : Kind::Gold;
     return d;
 }
 
 }  // namespace
 
 Canvas PaintBlockAtlas(const std::vector<Color>& blockColors) {
-    Canvas atlas(kAtlasCells * kAtlasCell, kAtlasCells * kAtlasCell);
-    for (int biome = 0; biome < kAtlasCells * kAtlasCells; ++biome) {
+    Canvas atlas(kAtlasColumns * kAtlasCell, kAtlasRows * kAtlasCell);
+    for (int biome = 0; biome < Scripts::BlockSystem::kAtlasCells; ++biome) {
         const TileDesign design = DesignFor(biome, blockColors);
         const Canvas edged = PaintTile(design, true);
         const Canvas joined = PaintTile(design, false);
-        const int x = (biome % kAtlasCells) * kAtlasCell;
-        const int y = (biome / kAtlasCells) * kAtlasCell;
+        const int x = Scripts::BlockSystem::ColourOf(biome) * kAtlasCell;
+        const int y = Scripts::BlockSystem::LevelOf(biome) * kAtlasCell;
         for (int row = 0; row < 2; ++row) {
             atlas.Draw(edged, x, y + row * kBlockTile);
             atlas.Draw(joined, x + kBlockTile, y + row * kBlockTile);
@@ -284,7 +281,7 @@ Canvas PaintBlockAtlas(const std::vector<Color>& blockColors) {
 void WriteBlockMeshes(ArtOutput& out) {
     // Cell (0, 0) spans u 0..1/8 and v 7/8..1 (v up); its top half holds the edged tile
     // (left) and the joined one (right), each a quarter of the cell's width.
-    constexpr float tileU = 1.0f / (2 * kAtlasCells);
+    constexpr float tileU = 1.0f / (2 * kAtlasColumns);
     constexpr float quarterU = tileU / 2;
     struct Quarter {
         const char* name;

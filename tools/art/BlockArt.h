@@ -1,24 +1,27 @@
 #pragma once
 // The block atlas and the block's quarter-piece meshes.
 //
-// Atlas: 8 x 8 cells, one per biome index (row = index / 8, column = index % 8, row 0
-// at the top). Each cell is 2 x 2 tiles: the top-left tile is the block drawn with its
-// outer edges (outline, bevel, rounded corners), the top-right the same block joined to
-// its neighbours (no edges, its face running to the borders); the bottom row repeats
-// the top one so that sampling at a tile's edge never reaches another look.
+// Atlas: kAtlasColumns x kAtlasRows cells (game/blocks/BlockKind.h), one per biome
+// index (row = LevelOf(index), column = ColourOf(index), row 0 at the top). Each cell is 2 x 2
+// tiles: the top-left tile is the block drawn with its outer edges (outline, bevel, rounded
+// corners), the top-right the same block joined to its neighbours (no edges, its face running to
+// the borders); the bottom row repeats the top one so that sampling at a tile's edge never reaches
+// another look.
 //
 // Meshes: a block is four quarters (left-up, right-up, left-down, right-down) of half a
 // unit each, each in an edged and a joined variant. Their texture coordinates address
-// cell (0, 0); a block of another kind shifts them by (column / 8, -row / 8).
+// cell (0, 0); a block of another kind shifts them by one cell per column and row.
 
 #include <vector>
 
+#include "game/blocks/BlockKind.h"
 #include "tools/art/ArtOutput.h"
 #include "tools/art/Canvas.h"
 
 namespace art {
 
-inline constexpr int kAtlasCells = 8;
+using Scripts::BlockSystem::kAtlasColumns;
+using Scripts::BlockSystem::kAtlasRows;
 inline constexpr int kBlockTile = 96;
 inline constexpr int kAtlasCell = 2 * kBlockTile;
 

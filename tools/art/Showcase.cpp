@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/blocks/BlockKind.h"
 
 namespace art {
 
@@ -127,7 +128,7 @@ void Showcase::BuildField() {
                 if ((nr == 6 && nc >= 2 && nc <= 4) || (nr == 7 && nc == 3))
                     return false;
                 const int other = BiomeAt(x + dx, y + dy);
-                return other == biome || (other < 2 && biome < 2);
+                return Scripts::BlockSystem::Links(other, biome);
             };
             const bool l = same(-1, 0), r = same(1, 0), u = same(0, 1), d = same(0, -1);
             const std::array<bool, 4> joined{u || l, u || r, d || l, d || r};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
+#include "game/blocks/BlockKind.h"
 #include "tests/engine/resources/TempAssets.h"
 #include "tests/game/block_field/ColourVision.h"
 
@@ -75,7 +76,7 @@ TEST(BlockSettings, AssetCheckNamesTheShortOrWrongField) {
 TEST(BlockSettings, ShippedAssetCoversEveryBlockLevelAndColour) {
     engine::Resources::ClearCache();
     const auto& settings = BlockSettings::Instance();
-    EXPECT_EQ(settings.AtlasCols(), 8);
+    EXPECT_EQ(settings.atlasCols, Scripts::BlockSystem::kAtlasColumns);
     ASSERT_EQ(settings.blockColors.size(), 16u);
     // Colours stay tellable apart without hue: the eight block colours differ in
     // lightness pairwise by a visible step, or their hue differs strongly.

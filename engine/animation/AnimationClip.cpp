@@ -40,23 +40,7 @@ std::string_view AnimatedPropertyName(AnimatedProperty property) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty())
-        return 0;
-    if (time <= keys.front().time)
-        return keys.front().value;
-    if (time >= keys.back().time)
-        return keys.back().value;
-    // The first key after `time`; the one before it starts the segment.
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
-    const Keyframe& b = *next;
-    const Keyframe& a = *(next - 1);
-    if (interpolation == CurveInterpolation::Step || b.time <= a.time)
-        return a.value;
-    float t = (time - a.time) / (b.time - a.time);
-    if (interpolation == CurveInterpolation::Smooth)
-        t = t * t * (3 - 2 * t);
-    return a.value + (b.value - a.value) * t;
+    return EvaluateKeys<Keyframe>(keys, &Keyframe::value, time, 0.0f, interpolation);
 }
 
 float AnimationClip::LocalTime(float seconds) const {

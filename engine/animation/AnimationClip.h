@@ -8,7 +8,8 @@
 // that offers one), and the object's active flag (on when the value is 0.5 or more,
 // always stepped).
 //
-// A curve holds its first key's value before it and its last key's value after it.
+// A curve holds its first key's value before it and its last key's value after it
+// (engine/core/Keyframes.h says how it reads between and on keys).
 // A clip lasts `length` seconds; a looping clip starts again at its end, a clip that
 // does not loop holds its end pose.
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Keyframes.h"
 
 namespace engine {
 
@@ -36,12 +39,6 @@ enum class AnimatedProperty {
 std::optional<AnimatedProperty> AnimatedPropertyFromName(std::string_view name);
 std::string_view AnimatedPropertyName(AnimatedProperty property);
 
-enum class CurveInterpolation {
-    Linear,
-    Step,    // holds each key's value until the next key
-    Smooth,  // eases in and out between keys (flat at every key)
-};
-
 struct Keyframe {
     float time = 0;
     float value = 0;
@@ -53,7 +50,7 @@ struct AnimationCurve {
     CurveInterpolation interpolation = CurveInterpolation::Linear;
     std::vector<Keyframe> keys;  // in time order
 
-    // An empty curve gives 0.
+    // An empty curve gives 0; a NaN time reads as the start.
     float Evaluate(float time) const;
 };
 

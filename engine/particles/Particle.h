@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Keyframes.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -42,29 +43,15 @@ struct FloatRange {
     float At(float t) const { return min + (max - min) * t; }
 };
 
-// Piecewise linear over a particle's life, 0..1; empty means 1 throughout. Evaluated
-// for every particle every frame, so it lives here to be inlined.
+// Piecewise linear over a particle's life, 0..1 (see engine/core/Keyframes.h); empty
+// means 1 throughout. Evaluated for every particle every frame, so it is inlined.
 struct LifetimeCurve {
     struct Key {
         float time;
         float value;
     };
     std::vector<Key> keys;  // by time
-    float Evaluate(float t) const {
-        const std::size_t n = keys.size();
-        if (n == 0)
-            return 1.0f;
-        if (t <= keys[0].time)
-            return keys[0].value;
-        for (std::size_t i = 1; i < n; ++i)
-            if (t <= keys[i].time) {
-                const Key& a = keys[i - 1];
-                const Key& b = keys[i];
-                const float span = b.time - a.time;
-                return span > 0 ? a.value + (b.value - a.value) * ((t - a.time) / span) : b.value;
-            }
-        return keys[n - 1].value;
-    }
+    float Evaluate(float t) const { return EvaluateKeys<Key>(keys, &Key::value, t, 1.0f); }
 };
 
 // Colour over a particle's life, piecewise linear; empty means white throughout.
@@ -75,19 +62,7 @@ struct LifetimeGradient {
     };
     std::vector<Key> keys;  // by time
     Color Evaluate(float t) const {
-        const std::size_t n = keys.size();
-        if (n == 0)
-            return Color::White();
-        if (t <= keys[0].time)
-            return keys[0].color;
-        for (std::size_t i = 1; i < n; ++i)
-            if (t <= keys[i].time) {
-                const Key& a = keys[i - 1];
-                const Key& b = keys[i];
-                const float span = b.time - a.time;
-                return span > 0 ? a.color + (b.color - a.color) * ((t - a.time) / span) : b.color;
-            }
-        return keys[n - 1].color;
+        return EvaluateKeys<Key>(keys, &Key::color, t, Color::White());
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
@@ -22,7 +23,8 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-    if (g_current)
+    // A constructor can step aside only by throwing, so a release build still refuses so.
+    if (!DEEPDROP_ASSERT(g_current == nullptr, "Only one Engine may run at a time"))
         throw std::logic_error("Only one Engine may run at a time");
     g_current = this;
     Time::Reset();
@@ -99,6 +101,11 @@ void Engine::SweepRemovedHooks() {
 void Engine::Tick(double realSeconds) {
     if (quit_)
         return;
+    // A frame inside a frame would run every phase again under the one walking it.
+    if (!DEEPDROP_ASSERT(!World::InFrame(),
+                         "Engine::Tick was called inside a frame (from a hook, a task or a "
+                         "tween); the runner ticks the engine"))
+        return;
     World::FrameScope frame;
     Pointer::BeginFrame(Time::FrameCount() + 1, clock_->Now());
     RunHooks(FramePhase::Input);
@@ -140,6 +147,10 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::Quit() {
     if (quit_)
+        return;
+    if (!DEEPDROP_ASSERT(!World::InFrame(),
+                         "Engine::Quit was called inside a frame; use RequestQuit, and the "
+                         "runner quits after the frame"))
         return;
     quit_ = true;
     // Progress must reach the disk even if tearing the scenes down goes wrong.

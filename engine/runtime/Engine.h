@@ -24,6 +24,8 @@ enum class PhaseHookId : std::uint64_t {};
 
 class Engine {
   public:
+    // May be made while no other Engine lives (a second one is a broken contract; a
+    // release build throws std::logic_error).
     explicit Engine(std::unique_ptr<Clock> clock);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -32,16 +34,20 @@ class Engine {
     // The engine of this process, or nullptr.
     static Engine* Current();
 
-    // Builds the named registered scene at once (the boot scene is build index 0).
+    // Builds the named registered scene at once (the boot scene is build index 0). May be
+    // called when SceneManager::LoadSceneImmediately may: outside a frame and its hooks.
     void Boot(const std::string& sceneName);
-    // Runs one frame that took realSeconds of wall time.
+    // Runs one frame that took realSeconds of wall time. May be called outside a frame
+    // only (by the runner; from a hook, a task or a tween it is a broken contract).
     void Tick(double realSeconds);
-    // Advances a manual clock by frameSeconds and ticks, frameCount times.
+    // Advances a manual clock by frameSeconds and ticks, frameCount times. May be called
+    // when Tick may.
     void RunFrames(int frameCount, double frameSeconds);
 
     void SetApplicationPaused(bool paused);
     // Saves the preference store and tears every scene down. Called once by the
-    // destructor if not before.
+    // destructor if not before. May be called outside a frame only; inside one, call
+    // RequestQuit and let the runner quit.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }

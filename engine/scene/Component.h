@@ -3,7 +3,7 @@
 // the frame (see Engine.h for the order); all of them default to doing nothing.
 //
 // A component is made only by GameObject::AddComponent<T>() and freed only by the World
-// (constructing one any other way throws std::logic_error). Its hooks run in this
+// (constructing one any other way is a broken contract, see Object.h). Its hooks run in this
 // order: Awake once, when its object is first active; OnEnable each time it becomes
 // enabled and active in the hierarchy; Start once, before its first Update; the phase
 // hooks while started and enabled; OnDisable when it stops being enabled and active;

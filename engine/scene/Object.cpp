@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,10 +12,12 @@ std::int64_t g_nextInstanceId = 1;
 bool g_permitted = false;
 
 // Checked before a life slot is taken, so that a refused object leaves nothing behind.
+// A constructor can step aside only by throwing, so a release build still refuses so.
 std::int64_t NextPermittedId() {
-    if (!g_permitted)
-        throw std::logic_error(
-            "Scene objects are made only with GameObject::Create and AddComponent<T>()");
+    constexpr const char* kWhy =
+        "Scene objects are made only with GameObject::Create and AddComponent<T>()";
+    if (!DEEPDROP_ASSERT(g_permitted, kWhy))
+        throw std::logic_error(kWhy);
     g_permitted = false;
     return g_nextInstanceId++;
 }

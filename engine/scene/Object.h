@@ -37,8 +37,9 @@ inline bool IsLiving(std::uint32_t slot, std::int64_t id) {
 }
 
 // Lets exactly one Object be constructed while it is held: GameObject::Create and
-// AddComponent hold one. Without it the Object constructor throws std::logic_error,
-// so nothing the World does not own can enter a scene.
+// AddComponent hold one. Without it the Object constructor is a broken contract (a
+// debug build stops; a release one throws std::logic_error), so nothing the World does
+// not own can enter a scene.
 class ObjectPermit {
   public:
     ObjectPermit();
@@ -53,7 +54,7 @@ class ObjectPermit {
 
 class Object : public LifetimeOwner {
   public:
-    // Only under an ObjectPermit (see above).
+    // May be called only under an ObjectPermit (see above).
     Object();
     ~Object() override;
     Object(const Object&) = delete;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -153,10 +154,11 @@ void SceneManager::Activate(AsyncOperation& operation) {
 void SceneManager::LoadSceneImmediately(const std::string& name) {
     // Inside a frame the phases, the scheduler and the tween runner are walking what a
     // replacement would tear down under them.
-    if (World::InFrame() || World::InHookOrBuild())
-        throw std::logic_error("LoadSceneImmediately(\"" + name +
-                               "\") was called inside a frame or a hook; use LoadSceneAsync, "
-                               "which activates the scene at the end of the frame");
+    if (!DEEPDROP_ASSERT(!World::InFrame() && !World::InHookOrBuild(),
+                         "LoadSceneImmediately(\"" + name +
+                             "\") was called inside a frame or a hook; use LoadSceneAsync, "
+                             "which activates the scene at the end of the frame"))
+        return;
     if (!SceneRegistry::Has(name))
         throw std::invalid_argument("Scene \"" + name + "\" is not registered");
     AsyncOperation operation;

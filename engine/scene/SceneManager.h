@@ -68,8 +68,9 @@ class SceneManager {
 
     // Engine phase at the end of a frame.
     static void ProcessLoads();
-    // Builds a scene at once, without a frame of loading (engine start and tests). Only
-    // outside a frame and outside hooks: anywhere else it throws std::logic_error.
+    // Builds a scene at once, without a frame of loading (engine start and tests). May be
+    // called outside a frame and outside hooks only (anywhere else a debug build stops,
+    // a release one loads nothing). Throws std::invalid_argument, as LoadSceneAsync.
     static void LoadSceneImmediately(const std::string& name);
     static void Reset();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -99,7 +100,9 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_)
         return;
-    if (parent && parent->IsChildOf(*this))
+    if (!DEEPDROP_ASSERT(!parent || !parent->IsChildOf(*this),
+                         "Transform::SetParent: \"" + owner_.Name() +
+                             "\" cannot go under itself or one of its descendants"))
         return;
     if (!World::MayReparent(owner_, parent ? &parent->owner_ : nullptr))
         return;

@@ -57,9 +57,11 @@ class Transform {
     void SetAsLastSibling();
     void SetAsFirstSibling();
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.
-    // Any time, from any hook. Refused (nothing changes) when parenting to a descendant
-    // of itself, or when this object or the new parent is dead. Moved under a dying
-    // object it dies with that tree; moved out of a dying tree it is rescued (World.h).
+    // Any time, from any hook. Refused (nothing changes) when this object or the new
+    // parent is dead. Moved under a dying object it dies with that tree; moved out of a
+    // dying tree it is rescued (World.h). May be called with any parent but this object
+    // or one of its descendants: a cycle is a broken contract (a release build refuses
+    // it and changes nothing).
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
   private:

@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
-#include <stdexcept>
-
+#include "engine/core/Assert.h"
 #include "engine/scene/WorldState.h"
 
 namespace engine {
@@ -16,10 +15,11 @@ WorldState& State() {
 using detail::State;
 
 namespace {
-void RefuseInsideHooks(const char* what) {
-    if (World::InHookOrBuild())
-        throw std::logic_error(std::string(what) +
-                               " cannot run inside a component hook, a destroy callback or a "
+// Tearing a scene down under a hook would free what the hook's caller is walking.
+bool MayTearDown(const char* what) {
+    return DEEPDROP_ASSERT(!World::InHookOrBuild(),
+                           std::string(what) +
+                               " was called inside a component hook, a destroy callback or a "
                                "suspended build");
 }
 }  // namespace
@@ -54,8 +54,9 @@ Scene& World::SceneLoadSurvivors() {
 }
 
 Scene& World::ReplaceActiveScene(std::string name, int buildIndex) {
-    RefuseInsideHooks("World::ReplaceActiveScene");
     auto& s = State();
+    if (!MayTearDown("World::ReplaceActiveScene"))
+        return *s.active;
     // The old scene stays active while it is torn down, so that what its hooks make at
     // the root lands in it and dies with it.
     TearDownScenes({s.active.get()});
@@ -66,7 +67,8 @@ Scene& World::ReplaceActiveScene(std::string name, int buildIndex) {
 }
 
 void World::Reset() {
-    RefuseInsideHooks("World::Reset");
+    if (!MayTearDown("World::Reset"))
+        return;
     auto& s = State();
     TearDownScenes({s.active.get(), s.survivors.get()});
     s.pendingDestroy.clear();

@@ -10,7 +10,7 @@
 //     but its memory stays until that point, so a raw pointer held for the rest of the
 //     frame, or a list being walked, never reaches freed memory.
 //   - Objects are made only by CreateObject (GameObject::Create) and components only by
-//     AddComponent; constructing a component any other way throws std::logic_error.
+//     AddComponent; constructing a component any other way is a broken contract.
 //     Nothing else frees them, so the World can always cancel while they are whole.
 //
 // Destroying an object, in order: OnDisable of its enabled components, then OnDestroy
@@ -55,11 +55,12 @@ class World {
     // Replaces the active scene with a new empty one. The old scene's objects are
     // destroyed first (survivors excepted), including what their hooks make meanwhile;
     // their memory goes before it returns, or at the frame's end inside a frame.
-    // Throws std::logic_error inside a hook or a suspended build. SceneManager calls it.
+    // May be called outside hooks and suspended builds (a broken contract: a debug build
+    // stops, a release one changes nothing). SceneManager calls it.
     static Scene& ReplaceActiveScene(std::string name, int buildIndex);
     // Destroys everything, survivors included, through the normal path, and forgets
     // pending starts and destroys (engine start and teardown, tests). Memory as for
-    // ReplaceActiveScene. Throws std::logic_error inside a hook or a suspended build.
+    // ReplaceActiveScene. May be called as ReplaceActiveScene may.
     static void Reset();
 
     // --- objects ---

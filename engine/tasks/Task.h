@@ -9,7 +9,9 @@
 // its first wait that really suspends; code before that has run when the call returns.
 //
 // Awaiting: `co_await task` continues at once if the task has ended, else when it ends.
-// The task's value is handed over (moved), its failure rethrown; await a task once.
+// The task's value is handed over (moved), its failure rethrown. Await a task once: a
+// second awaiter while the first waits is a broken contract (see engine/core/Assert.h;
+// a release build fails the second awaiter with std::logic_error).
 // `co_await task.WithCancellation(token)` also ends when the token is cancelled; the
 // awaited task then keeps running on its own.
 // The handle is only read when the wait starts: the awaiter then holds the awaited
@@ -71,6 +73,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Cancellation.h"
 #include "engine/tasks/TaskPromise.h"
 #include "engine/tasks/Wait.h"
@@ -162,7 +165,9 @@ class [[nodiscard]] Task : public detail::TaskHandleBase {
 
     // The value of a task that succeeded (moved out: take it once). Rethrows the failure
     // of a task that faulted; throws OperationCanceledException for one that was
-    // canceled and std::logic_error while it still runs.
+    // canceled. May be called once the task has ended, on a handle that has a result:
+    // while it runs, or on an empty Task<T>, it is a broken contract (a release build
+    // throws std::logic_error).
     T Result();
 
     auto operator co_await() & { return detail::TaskAwaiter<T, Task&>(*this, {}); }
@@ -188,12 +193,15 @@ T Task<T>::Result() {
     if (!promise_) {
         if (status_ == TaskStatus::Canceled)
             throw OperationCanceledException();
-        if constexpr (std::is_void_v<T>)
+        if constexpr (std::is_void_v<T>) {
             return;
-        else
+        } else {
+            DEEPDROP_ASSERT(false, "Task::Result: this task handle has no result");
             throw std::logic_error("This task handle has no result.");
+        }
     }
-    if (!promise_->IsParked() && promise_->Status() == TaskStatus::Running)
+    if (!DEEPDROP_ASSERT(promise_->IsParked() || promise_->Status() != TaskStatus::Running,
+                         "Task::Result: the task is still running; await it instead"))
         throw std::logic_error("The task is still running.");
     promise_->RethrowIfFailed();
     return static_cast<promise_type*>(promise_)->TakeValue();
@@ -224,7 +232,8 @@ void TaskAwaiter<T, TaskRef>::StartListening() {
     held_->Retain();
     if (held_->Status() != TaskStatus::Running) {
         Complete();
-    } else if (held_->Continuation()) {
+    } else if (!DEEPDROP_ASSERT(held_->Continuation() == nullptr,
+                                "co_await: the task is already being awaited; await a task once")) {
         Fail(std::make_exception_ptr(std::logic_error("The task is already being awaited.")));
     } else {
         held_->SetContinuation(this);
@@ -252,8 +261,10 @@ T TaskAwaiter<T, TaskRef>::await_resume() {
     // Either there never was a frame, or the scheduler destroyed it meanwhile.
     if (hadFrame_ || framelessStatus_ == TaskStatus::Canceled)
         throw OperationCanceledException();
-    if constexpr (!std::is_void_v<T>)
+    if constexpr (!std::is_void_v<T>) {
+        DEEPDROP_ASSERT(false, "co_await: this task handle has no result");
         throw std::logic_error("This task handle has no result.");
+    }
 }
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include "engine/tasks/TaskScheduler.h"
 
+#include "engine/core/Assert.h"
 #include "engine/tasks/PolledWait.h"
 #include "engine/tasks/TaskPromise.h"
 
@@ -17,7 +18,9 @@ SchedulerState g_scheduler;
 }  // namespace
 
 void TaskScheduler::Tick() {
-    if (g_scheduler.ticking)
+    if (!DEEPDROP_ASSERT(!g_scheduler.ticking,
+                         "TaskScheduler::Tick was called from inside a resumed task; the "
+                         "engine ticks it once per frame"))
         return;
     struct TickScope {
         TickScope() {
@@ -39,6 +42,10 @@ void TaskScheduler::Tick() {
 }
 
 void TaskScheduler::Shutdown() {
+    // From inside a task it would destroy the frame that is running, and the walk's.
+    if (!DEEPDROP_ASSERT(!g_scheduler.ticking,
+                         "TaskScheduler::Shutdown was called from inside a resumed task"))
+        return;
     // Destroying a frame runs its destructors, which may detach or even start tasks:
     // keep going until nothing is left.
     while (detail::ListHook* hook = g_scheduler.pendingFrames.Front()) {

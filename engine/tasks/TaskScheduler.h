@@ -20,10 +20,12 @@ class PromiseBase;
 class TaskScheduler {
   public:
     // Called by the engine once per frame in the update phase, after components'
-    // Update. Calling it again from inside a resumed task does nothing.
+    // Update. May be called outside a Tick only (from inside a resumed task it is a
+    // broken contract, and a release build does nothing).
     static void Tick();
     // Destroys every unfinished task frame without resuming it; their handles then
-    // read Canceled. For engine teardown and tests; never call it from inside a task.
+    // read Canceled. For engine teardown and tests. May be called outside a Tick only,
+    // as Tick.
     static void Shutdown();
     // Unfinished task frames (what Shutdown would destroy).
     static std::size_t PendingCount();

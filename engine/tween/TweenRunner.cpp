@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -59,7 +60,9 @@ void RemoveFinished(RunnerState& state) {
 
 void TweenRunner::Tick() {
     RunnerState& state = State();
-    if (state.ticking)
+    if (!DEEPDROP_ASSERT(!state.ticking,
+                         "TweenRunner::Tick was called from a tween's callback; the engine "
+                         "ticks it once per frame"))
         return;
     state.ticking = true;
     const double scaled = Time::DeltaTime();

@@ -12,7 +12,8 @@ class TweenRunner {
   public:
     // Moves each playing tween on by this frame's scaled delta (or the real one, for
     // tweens on real time) times its own time scale. Tweens made during the tick first
-    // move on the next one.
+    // move on the next one. May be called outside a Tick only (from a tween's callback
+    // it is a broken contract, and a release build does nothing).
     static void Tick();
     // Kills every tween without completing it: engine teardown and tests.
     static void KillAll();

@@ -1,13 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,16 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using engine::testing::ChildProcessOptions;
+using engine::testing::RunProgram;
+using engine::testing::RunResult;
+using engine::testing::Words;
 
 class PlayCommandTest : public ::testing::Test {
   protected:
@@ -37,20 +33,14 @@ class PlayCommandTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the binary with `args` (a shell word list); stdout and stderr into files.
-    Outcome Play(const std::string& args, const std::string& dataDir = "") {
-        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        const std::string data = dataDir.empty() ? (dir_ / "data").string() : dataDir;
-        const std::string command = std::string(DEEPDROP_BINARY) + " play --data-dir " + data +
-                                    " " + args + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+    // Runs `deepdrop play` with `args` (words split at spaces), to its end.
+    RunResult Play(const std::string& args, const std::string& dataDir = "",
+                   ChildProcessOptions options = {}) const {
+        std::vector<std::string> argv = {DEEPDROP_BINARY, "play", "--data-dir",
+                                         dataDir.empty() ? (dir_ / "data").string() : dataDir};
+        for (std::string& word : Words(args))
+            argv.push_back(std::move(word));
+        return RunProgram(std::move(argv), std::move(options));
     }
     static std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
         std::vector<nlohmann::ordered_json> lines;
@@ -84,8 +74,8 @@ TEST_F(PlayCommandTest, BadOptionsNameTheOptionAndExitTwo) {
                           Case{"--max-minutes 0", "--max-minutes"}, Case{"--seed", "--seed"},
                           Case{"--fast", "--fast"}}) {
         SCOPED_TRACE(c.args);
-        Outcome run = Play(c.args);
-        EXPECT_EQ(run.exitCode, 2);
+        RunResult run = Play(c.args);
+        EXPECT_EQ(run.status.code, 2);
         EXPECT_THAT(run.err, ::testing::HasSubstr(c.named));
         EXPECT_TRUE(run.out.empty());
     }
@@ -93,10 +83,10 @@ TEST_F(PlayCommandTest, BadOptionsNameTheOptionAndExitTwo) {
 
 TEST_F(PlayCommandTest, PrintsALineOfExactKeysPerLevelThenTheSummaryAndRepeats) {
     const std::string args = "--level 3 --levels 2 --max-minutes 0.1 --json --seed 9";
-    Outcome first = Play(args, (dir_ / "a").string());
-    Outcome second = Play(args, (dir_ / "b").string());
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    ASSERT_EQ(second.exitCode, 0) << second.err;
+    RunResult first = Play(args, (dir_ / "a").string());
+    RunResult second = Play(args, (dir_ / "b").string());
+    ASSERT_EQ(first.status.code, 0) << first.err;
+    ASSERT_EQ(second.status.code, 0) << second.err;
     auto lines = JsonLines(first.out);
     ASSERT_EQ(lines.size(), 3u);
     for (int i = 0; i < 2; ++i) {
@@ -124,31 +114,31 @@ TEST_F(PlayCommandTest, PrintsALineOfExactKeysPerLevelThenTheSummaryAndRepeats) 
 // The real game, two processes: the bot wins level 0 (the goal broken, the star taken,
 // next pressed), the stored level says 1, and a new run without --level goes on there.
 TEST_F(PlayCommandTest, ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt) {
-    Outcome first = Play("--level 0 --levels 1 --json");
-    ASSERT_EQ(first.exitCode, 0) << first.err;
+    RunResult first = Play("--level 0 --levels 1 --json");
+    ASSERT_EQ(first.status.code, 0) << first.err;
     auto lines = JsonLines(first.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["result"], "complete");
     EXPECT_GT(lines[0]["blocksBroken"].get<int>(), 0);
     EXPECT_EQ(StoredLevel(), 1);
 
-    Outcome second = Play("--levels 1 --json --max-minutes 0.1");
-    ASSERT_EQ(second.exitCode, 0) << second.err;
+    RunResult second = Play("--levels 1 --json --max-minutes 0.1");
+    ASSERT_EQ(second.status.code, 0) << second.err;
     auto next = JsonLines(second.out);
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0]["level"], 1);
 }
 
 TEST_F(PlayCommandTest, WithoutJsonPrintsATable) {
-    Outcome run = Play("--level 1 --max-minutes 0.05 --player monkey");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RunResult run = Play("--level 1 --max-minutes 0.05 --player monkey");
+    ASSERT_EQ(run.status.code, 0) << run.err;
     EXPECT_THAT(run.out, ::testing::HasSubstr("level"));
     EXPECT_THAT(run.out, ::testing::HasSubstr("1 levels:"));
 }
 
 TEST_F(PlayCommandTest, AMonkeyRunEndsEveryLevelAndExitsCleanly) {
-    Outcome run = Play("--level 0 --levels 4 --max-minutes 0.5 --json --player monkey --seed 3");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RunResult run = Play("--level 0 --levels 4 --max-minutes 0.5 --json --player monkey --seed 3");
+    ASSERT_EQ(run.status.code, 0) << run.err;
     auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[4]["levels"], 4);
@@ -157,21 +147,10 @@ TEST_F(PlayCommandTest, AMonkeyRunEndsEveryLevelAndExitsCleanly) {
 TEST_F(PlayCommandTest, ATerminationSignalKeepsProgressAndExitsZero) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const std::string data = (dir_ / "data").string();
-            ::freopen("/dev/null", "w", stdout);
-            ::execl(DEEPDROP_BINARY, DEEPDROP_BINARY, "play", "--data-dir", data.c_str(), "--level",
-                    "6", "--levels", "1000", "--json", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::usleep(1500 * 1000);
-        ::kill(child, sig);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ChildProcessOptions options;
+        options.signalAfter = {{std::chrono::milliseconds(1500), sig}};
+        RunResult run = Play("--level 6 --levels 1000 --json", "", options);
+        EXPECT_TRUE(run.status.Succeeded()) << run.status << "\n" << run.err;
         EXPECT_EQ(StoredLevel(), 6);
     }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -104,7 +105,20 @@ class WindowTest : public ::testing::Test {
         std::vector<std::string> argv = {DEEPDROP_BINARY, "--report-state", "--data-dir",
                                          (folder_ / "data").string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return std::make_unique<ChildProcess>(argv, GameEnvironment(), folder_ / "stderr.txt");
+        ChildProcessOptions options;
+        options.environment = GameEnvironment();
+        options.errors = ErrorOutput::File;
+        options.errorFile = folder_ / "stderr.txt";
+        return std::make_unique<ChildProcess>(argv, options);
+    }
+
+    // A tool on the server's display (xdotool), to its end.
+    RunResult RunOnTheDisplay(std::vector<std::string> argv) const {
+        ChildProcessOptions options;
+        options.environment = GameEnvironment();
+        options.errors = ErrorOutput::Discard;
+        options.timeout = milliseconds(10000);
+        return RunProgram(std::move(argv), options);
     }
 
     std::string Stderr() const {
@@ -114,16 +128,15 @@ class WindowTest : public ::testing::Test {
 
     // The game's window id, found by its title.
     unsigned long FindWindow() const {
-        const ProgramResult found =
-            RunProgram({"xdotool", "search", "--name", "^Deepdrop$"}, GameEnvironment());
-        return found.output.empty() ? 0 : std::stoul(found.output);
+        const RunResult found = RunOnTheDisplay({"xdotool", "search", "--name", "^Deepdrop$"});
+        return found.out.empty() ? 0 : std::stoul(found.out);
     }
 
     void Xdotool(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), "xdotool");
-        const ProgramResult run = RunProgram(arguments, GameEnvironment());
-        ASSERT_TRUE(run.status.exited && run.status.code == 0)
-            << "xdotool failed (is the xdotool package installed?)";
+        const RunResult run = RunOnTheDisplay(arguments);
+        ASSERT_TRUE(run.status.Succeeded())
+            << "xdotool failed (is the xdotool package installed?): " << run.status;
     }
 
     void ExpectAll(StateReports& reports, const std::vector<Expectation>& expectations) {
@@ -137,7 +150,7 @@ class WindowTest : public ::testing::Test {
     ExitStatus WaitForExit(ChildProcess& game, StateReports& reports) {
         reports.WaitFor([](const Json& r) { return r["reason"] == "exit"; }, kStepTimeout);
         reports.Drain();
-        return game.Wait(kStepTimeout);
+        return game.Wait(kStepTimeout).value_or(ExitStatus{});
     }
 
     engine::SqlitePreferenceStore SavedPreferences() const {
@@ -299,14 +312,15 @@ TEST(WindowStartTest, WithoutADisplayOrAssetsTheGameSaysWhatIsMissingAndExitsTwo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::map<std::string, std::string> environment = c.environment;
-        const ProgramResult run =
-            RunProgram({"sh", "-c", std::string(DEEPDROP_BINARY) + " --data-dir " + data + " 2>&1"},
-                       environment);
+        ChildProcessOptions options;
+        options.environment = c.environment;
+        options.errors = ErrorOutput::IntoStdout;  // all it says, as a terminal shows it
+        options.timeout = milliseconds(10000);
+        const RunResult run = RunProgram({DEEPDROP_BINARY, "--data-dir", data}, options);
         EXPECT_TRUE(run.status.exited);
-        EXPECT_EQ(run.status.code, 2) << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_EQ(run.status.code, 2) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
     std::filesystem::remove_all(data);
 }

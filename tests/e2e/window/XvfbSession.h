@@ -1,25 +1,31 @@
 #pragma once
 // What the window tests need around the program: a virtual X server of their own
-// (Xvfb, on a display number it picks itself), the game as a child process whose state
-// reports are read line by line, xdotool for input through the X server, and a polite
-// close of a window (WM_DELETE_WINDOW, as a window manager sends it).
-
-#include <sys/types.h>
+// (Xvfb, on a display number it picks itself), the game's state reports read line by
+// line from its stdout (the game runs through tests/support/ChildProcess.h), and a
+// polite close of a window (WM_DELETE_WINDOW, as a window manager sends it).
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ChildProcess.h"
+
 namespace window_test {
 
 using Json = nlohmann::json;
 using std::chrono::milliseconds;
+
+using engine::testing::ChildProcess;
+using engine::testing::ChildProcessOptions;
+using engine::testing::ErrorOutput;
+using engine::testing::ExitStatus;
+using engine::testing::RunProgram;
+using engine::testing::RunResult;
 
 // One Xvfb for the life of the object.
 class XvfbServer {
@@ -36,50 +42,10 @@ class XvfbServer {
     const std::string& Why() const { return why_; }
 
   private:
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> server_;
     std::string display_;
     std::string why_;
 };
-
-struct ExitStatus {
-    bool exited = false;  // false: killed by a signal, or still running at the deadline
-    int code = -1;
-};
-
-// The game (or any program), its stdout read as lines, its stderr kept in a file.
-class ChildProcess {
-  public:
-    // `environment` entries replace or add variables of this process's environment;
-    // an empty value removes the variable.
-    ChildProcess(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& environment,
-                 const std::filesystem::path& stderrFile);
-    ~ChildProcess();  // kills it if still running
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    // The next line of stdout, or none when the deadline passes or the output ends.
-    std::optional<std::string> ReadLine(milliseconds timeout);
-    void Signal(int signal) const;
-    ExitStatus Wait(milliseconds timeout);
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string buffer_;
-    bool ended_ = false;
-    std::optional<ExitStatus> status_;
-};
-
-// Runs a program to its end (killed after `timeout`); returns its exit code and stdout.
-struct ProgramResult {
-    ExitStatus status;
-    std::string output;
-};
-ProgramResult RunProgram(const std::vector<std::string>& argv,
-                         const std::map<std::string, std::string>& environment,
-                         milliseconds timeout = milliseconds(10000));
 
 // The game's state reports: every line of stdout that is a JSON object with a "frame".
 class StateReports {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/animation/AlphaTarget.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -52,6 +54,23 @@ AnimatorController PanelController() {
     shown.curves.push_back(Curve("", AnimatedProperty::RotationZ, {{0, 90}}));
     c.clips = {wait, start, shown};
     return c;
+}
+
+// Pins a read past a curve's last key: a NaN time fell through every comparison of the
+// key search. A NaN time now reads as the start, whatever the interpolation.
+TEST(AnimationCurveTest, ANonFiniteTimeReadsAnEdgeAndNeverPastTheKeys) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (CurveInterpolation interpolation :
+         {CurveInterpolation::Linear, CurveInterpolation::Step, CurveInterpolation::Smooth}) {
+        SCOPED_TRACE(static_cast<int>(interpolation));
+        const AnimationCurve curve{
+            "", AnimatedProperty::PositionX, interpolation, {{0, 1}, {0.5f, 2}, {1, 3}}};
+        EXPECT_EQ(curve.Evaluate(kNaN), 1);
+        EXPECT_EQ(curve.Evaluate(-kInf), 1);
+        EXPECT_EQ(curve.Evaluate(kInf), 3);
+    }
+    EXPECT_EQ(AnimationCurve{}.Evaluate(kNaN), 0);
 }
 
 class AnimatorTest : public SceneFixture {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <optional>
@@ -15,8 +14,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "tests/engine/prefs/ChildProcess.h"
 #include "tests/engine/prefs/CrashPattern.h"
+#include "tests/engine/prefs/PrefsHelper.h"
 #include "tests/engine/prefs/TestFiles.h"
 
 namespace {
@@ -65,7 +64,7 @@ TEST(SqlitePreferenceStoreCrashTest, AKilledSaveLeavesEveryKeyAtItsPreviousOrIts
         SCOPED_TRACE("kill " + std::to_string(kill));
         std::optional<std::int32_t> lastAcknowledged;
         {
-            ChildProcess child(HelperPath(), {file.string(), "crash-loop"});
+            ChildProcess child({HelperPath(), file.string(), "crash-loop"});
             // Most kills land in the running save loop; some in the first save after
             // opening (which also replays or checkpoints the journal), some while the
             // child starts and opens (or creates) the file.
@@ -93,10 +92,9 @@ TEST(SqlitePreferenceStoreCrashTest, AKilledSaveLeavesEveryKeyAtItsPreviousOrIts
                     break;
                 }
             }
-            child.Kill(SIGKILL);
-            int status = child.Wait();
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                << "the child ended on its own, status " << status;
+            child.Signal(SIGKILL);
+            const ExitStatus status = child.Wait();
+            ASSERT_TRUE(status.KilledBy(SIGKILL)) << "the child ended on its own: " << status;
             for (const auto& line : child.ReadRemainingLines())
                 if (line.rfind("saved ", 0) == 0)
                     lastAcknowledged = std::stoi(line.substr(6));

@@ -15,7 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "tests/engine/prefs/ChildProcess.h"
+#include "tests/engine/prefs/PrefsHelper.h"
 #include "tests/engine/prefs/TestFiles.h"
 
 namespace {
@@ -133,11 +133,11 @@ TEST(SqliteFileTakenAwayTest, AFileMovedIntoThePathKeepsItsJournalAndTakesThisRu
     const fs::path other = open.dir / "other.sqlite3";
     {
         // Killed before it closes, the other store leaves its last commits in its journal.
-        ChildProcess child(HelperPath(), {other.string(), "set-int", "CurrentLevel", "1", "set-int",
-                                          "Other", "7", "save", "hang"});
+        ChildProcess child({HelperPath(), other.string(), "set-int", "CurrentLevel", "1", "set-int",
+                            "Other", "7", "save", "hang"});
         ASSERT_EQ(child.ReadLine(std::chrono::seconds(20)), "saved");
         ASSERT_EQ(child.ReadLine(std::chrono::seconds(20)), "hanging");
-        child.Kill(SIGKILL);
+        child.Signal(SIGKILL);
         child.Wait();
     }
     ASSERT_GT(fs::file_size(other.string() + "-wal"), 0u);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/ChildProcess.h"
+#include "tests/engine/prefs/PrefsHelper.h"
 #include "tests/engine/prefs/TestFiles.h"
 
 namespace {
@@ -23,6 +22,7 @@ using engine::LogType;
 using engine::PreferenceStoreException;
 using engine::SqlitePreferenceStore;
 using prefs_test::ChildProcess;
+using prefs_test::ExitStatus;
 using prefs_test::HelperPath;
 using prefs_test::ReadFile;
 using prefs_test::RunHelper;
@@ -212,40 +212,28 @@ TEST_F(SqlitePreferenceStoreTest, AValueSavedByAnotherProcessIsReadHere) {
 
 TEST_F(SqlitePreferenceStoreTest, UnsavedWritesAreSeenAtOnceAndLostWhenTheProcessIsKilled) {
     {
-        ChildProcess child(HelperPath(), {file_.string(),
-                                          "set-int",
-                                          "A",
-                                          "1",
-                                          "set-int",
-                                          "B",
-                                          "10",
-                                          "save",
-                                          "set-int",
-                                          "A",
-                                          "2",
-                                          "set-string",
-                                          "C",
-                                          "unsaved",
-                                          "get-int",
-                                          "A",
-                                          "0",
-                                          "get-string",
-                                          "C",
-                                          "",
-                                          "has",
-                                          "C",
-                                          "pending",
-                                          "hang"});
+        ChildProcess child({HelperPath(), file_.string(),
+                            "set-int",    "A",
+                            "1",          "set-int",
+                            "B",          "10",
+                            "save",       "set-int",
+                            "A",          "2",
+                            "set-string", "C",
+                            "unsaved",    "get-int",
+                            "A",          "0",
+                            "get-string", "C",
+                            "",           "has",
+                            "C",          "pending",
+                            "hang"});
         EXPECT_EQ(child.ReadLine(kLineTimeout), "saved");
         EXPECT_EQ(child.ReadLine(kLineTimeout), "2");
         EXPECT_EQ(child.ReadLine(kLineTimeout), "unsaved");
         EXPECT_EQ(child.ReadLine(kLineTimeout), "1");
         EXPECT_EQ(child.ReadLine(kLineTimeout), "2");
         ASSERT_EQ(child.ReadLine(kLineTimeout), "hanging");
-        child.Kill(SIGKILL);
-        int status = child.Wait();
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        child.Signal(SIGKILL);
+        const ExitStatus status = child.Wait();
+        EXPECT_TRUE(status.KilledBy(SIGKILL)) << status;
     }
     LogCapture log;
     SqlitePreferenceStore store(file_);

@@ -2,33 +2,25 @@
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/ImageIO.h"
+#include "tests/support/ChildProcess.h"
 
 namespace engine::testing {
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
+// The binary with `arguments`, its stderr mixed into its stdout as a terminal shows them.
 RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(DEEPDROP_BINARY) + " " + arguments + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    std::vector<std::string> argv = Words(arguments);
+    argv.insert(argv.begin(), DEEPDROP_BINARY);
+    ChildProcessOptions options;
+    options.errors = ErrorOutput::IntoStdout;
+    return RunProgram(std::move(argv), std::move(options));
 }
 
 class ScreenshotCommandTest : public ::testing::Test {
@@ -47,7 +39,7 @@ class ScreenshotCommandTest : public ::testing::Test {
 TEST_F(ScreenshotCommandTest, SixtyFramesMakeAPortraitPhoneSizedPicture) {
     const auto shot = folder_ / "shot.png";
     const RunResult run = RunGame(Common() + " --frames 60 --screenshot " + shot.string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.status.code, 0) << run.out;
     const Image image = LoadPng(shot);
     EXPECT_EQ(image.Width(), 720);
     EXPECT_EQ(image.Height(), 1280);
@@ -58,7 +50,7 @@ TEST_F(ScreenshotCommandTest, SizeAndEveryKthFrameAreHonoured) {
     const auto every = folder_ / "frames";
     const RunResult run = RunGame(Common() + " --frames 10 --size 90x160 --screenshot " +
                                   shot.string() + " --screenshot-every 4 " + every.string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.status.code, 0) << run.out;
     EXPECT_EQ(LoadPng(shot).Width(), 90);
     EXPECT_TRUE(std::filesystem::exists(every / "frame_00004.png"));
     EXPECT_TRUE(std::filesystem::exists(every / "frame_00008.png"));
@@ -82,14 +74,14 @@ TEST_F(ScreenshotCommandTest, BadPictureOptionsAreRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const RunResult run = RunGame(c.arguments);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_THAT(run.output, ::testing::HasSubstr(c.reason));
+        EXPECT_EQ(run.status.code, 2);
+        EXPECT_THAT(run.out, ::testing::HasSubstr(c.reason));
     }
     // A picture that cannot be written is an error, not a silent success.
     const RunResult run = RunGame(Common() + " --frames 2 --screenshot " +
                                   (folder_ / "missing-folder" / "shot.png").string());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.output, ::testing::HasSubstr("missing-folder"));
+    EXPECT_EQ(run.status.code, 1);
+    EXPECT_THAT(run.out, ::testing::HasSubstr("missing-folder"));
 }
 
 }  // namespace

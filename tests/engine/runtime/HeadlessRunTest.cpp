@@ -2,30 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using engine::testing::ChildProcessOptions;
+using engine::testing::ErrorOutput;
+using engine::testing::RunProgram;
+using engine::testing::RunResult;
+using engine::testing::Words;
 
+// The binary with `arguments`, its stderr mixed into its stdout as a terminal shows them.
 RunResult RunGame(const std::string& arguments) {
-    std::string command = std::string(DEEPDROP_BINARY) + " " + arguments + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    std::vector<std::string> argv = Words(arguments);
+    argv.insert(argv.begin(), DEEPDROP_BINARY);
+    ChildProcessOptions options;
+    options.errors = ErrorOutput::IntoStdout;
+    return RunProgram(std::move(argv), std::move(options));
 }
 
 class HeadlessRunTest : public ::testing::Test {
@@ -43,25 +42,25 @@ class HeadlessRunTest : public ::testing::Test {
 
 TEST_F(HeadlessRunTest, RunsTheBootSceneForNFramesAndExitsZero) {
     RunResult run = RunGame("--headless --frames 120 " + DataDir());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.status.code, 0) << run.out;
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "prefs.sqlite3"));
-    EXPECT_EQ(RunGame("--headless --frames 5 --scene BlockScene " + DataDir()).exitCode, 0);
+    EXPECT_EQ(RunGame("--headless --frames 5 --scene BlockScene " + DataDir()).status.code, 0);
 }
 
 TEST_F(HeadlessRunTest, ExplainsItselfAndRefusesBadArguments) {
     RunResult help = RunGame("--help");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--headless"), std::string::npos);
-    EXPECT_NE(help.output.find("--frames N"), std::string::npos);
+    EXPECT_EQ(help.status.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 
     for (const char* bad : {"--frames -3 --headless", "--headless", "--bogus", "--frames x"}) {
         RunResult run = RunGame(std::string(bad) + " " + DataDir());
-        EXPECT_EQ(run.exitCode, 2) << bad;
-        EXPECT_NE(run.output.find("deepdrop:"), std::string::npos) << bad;
+        EXPECT_EQ(run.status.code, 2) << bad;
+        EXPECT_NE(run.out.find("deepdrop:"), std::string::npos) << bad;
     }
     RunResult unknownScene = RunGame("--headless --frames 1 --scene Nowhere " + DataDir());
-    EXPECT_EQ(unknownScene.exitCode, 2);
-    EXPECT_NE(unknownScene.output.find("Nowhere"), std::string::npos);
+    EXPECT_EQ(unknownScene.status.code, 2);
+    EXPECT_NE(unknownScene.out.find("Nowhere"), std::string::npos);
 }
 
 }  // namespace

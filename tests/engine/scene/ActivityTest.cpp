@@ -43,8 +43,9 @@ TEST_F(ActivityTest, CachedActivityFollowsTheChainThroughRandomEditsAndMeddlingH
             target->SetActive(!target->ActiveSelf());
         };
         hooks[static_cast<std::size_t>(i + 1)]->onEnable = [target, &objects] {
-            target->transform().SetParent(objects[0] == target ? nullptr
-                                                               : &objects[0]->transform());
+            Transform* parent = objects[0] == target ? nullptr : &objects[0]->transform();
+            if (!parent || !parent->IsChildOf(target->transform()))  // no cycles
+                target->transform().SetParent(parent);
         };
     }
     for (int step = 0; step < 400; ++step) {
@@ -55,10 +56,12 @@ TEST_F(ActivityTest, CachedActivityFollowsTheChainThroughRandomEditsAndMeddlingH
                 go.SetActive(!go.ActiveSelf());
                 break;
             case 1: {
-                int parent = pick(kObjects + 1);
-                go.transform().SetParent(
-                    parent == kObjects ? nullptr
-                                       : &objects[static_cast<std::size_t>(parent)]->transform());
+                const int chosen = pick(kObjects + 1);
+                Transform* parent = chosen == kObjects
+                                        ? nullptr
+                                        : &objects[static_cast<std::size_t>(chosen)]->transform();
+                if (!parent || !parent->IsChildOf(go.transform()))  // no cycles
+                    go.transform().SetParent(parent);
                 break;
             }
             default: {

@@ -43,10 +43,23 @@ TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     ExpectNear(b.transform().LocalPosition(), {1, 2, 0});
     ExpectNear(b.transform().Position(), {6, 7, 0});
     EXPECT_EQ(a.transform().ChildCount(), 1);
+}
 
-    // A cycle is refused.
-    a.transform().SetParent(&b.transform());
+using HierarchyDeathTest = HierarchyTest;
+
+TEST_F(HierarchyDeathTest, ParentingUnderItselfOrADescendantIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b", &a.transform());
+    auto& c = GameObject::Create("c", &b.transform());
+    for (Transform* parent : {&c.transform(), &b.transform(), &a.transform()}) {
+        SCOPED_TRACE(parent->gameObject().Name());
+        EXPECT_DEBUG_DEATH(a.transform().SetParent(parent),
+                           "\"a\" cannot go under itself or one of its descendants");
+    }
+    // A release build refuses the cycle and changes nothing.
     EXPECT_EQ(a.transform().Parent(), nullptr);
+    EXPECT_EQ(c.transform().Parent(), &b.transform());
 }
 
 TEST_F(HierarchyTest, EulerAnglesRoundTripInDegrees) {

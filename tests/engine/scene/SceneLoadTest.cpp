@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <map>
+#include <functional>
 
 #include "engine/tasks/Coroutines.h"
 #include "engine/tween/TweenFactory.h"
@@ -95,61 +95,106 @@ TEST_F(SceneLoadTest, LoadsQueueInOrder) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Boot");
 }
 
+using SceneLoadDeathTest = SceneLoadTest;
+
+Task<> LoadSceneImmediatelyAfterAFrame() {
+    co_await NextFrame();
+    SceneManager::LoadSceneImmediately("BlockScene");
+}
+
 // Pins the use-after-free of LoadSceneImmediately from a coroutine or an Update (the
-// registry RunPhase indexes shrank under it): inside a frame it refuses, clearly, and
-// changes nothing.
-TEST_F(SceneLoadTest, LoadSceneImmediatelyRefusesInsideAFrame) {
-    // Each context tries once; the refusal names the way out.
-    std::map<std::string, std::string> refusals;
-    auto tryLoad = [&refusals](const std::string& where) {
-        if (refusals.count(where))
-            return;
-        try {
-            SceneManager::LoadSceneImmediately("BlockScene");
-            refusals[where] = "loaded";
-        } catch (const std::logic_error& e) {
-            refusals[where] = e.what();
-        }
-    };
-    SceneRegistry::Register("Nested", [&tryLoad] { tryLoad("scene builder"); });
+// registry RunPhase indexes shrank under it): inside a frame or a hook it stops a debug
+// build at the call, naming the way out; a release build loads nothing.
+TEST_F(SceneLoadDeathTest, LoadSceneImmediatelyInsideAFrameOrAHookIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto load = [] { SceneManager::LoadSceneImmediately("BlockScene"); };
+    SceneRegistry::Register("Nested", load);
     engine().Boot("Boot");
-    engine().AddPhaseHook(FramePhase::Render, [&] { tryLoad("render hook"); });
-    Journal hooks;
-    auto& probe = GameObject::Create("probe").AddComponent<Hooked>(hooks, "probe");
-    probe.onUpdate = [&] { tryLoad("Update"); };
-    probe.onDestroy = [&] { tryLoad("OnDestroy"); };
-    auto reloadFromTask = [](decltype(tryLoad)& load) -> Task<> {
-        co_await NextFrame();
-        load("task");
-    };
-    reloadFromTask(tryLoad).Forget();
-    float value = 0;
-    To<float>(
-        probe, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 10.0f)
-        .OnUpdate([&] { tryLoad("tween"); });
-    auto listener = SceneManager::AddActiveSceneChanged(
-        [&](const SceneInfo&, const SceneInfo&) { tryLoad("scene-changed listener"); });
-
-    Step(2);
-    World::Destroy(&probe.gameObject());
-    SceneManager::LoadSceneAsync("Nested");
-    Step(2);
-
-    std::vector<std::string> contexts;
-    for (const auto& [where, what] : refusals) {
-        contexts.push_back(where);
-        EXPECT_THAT(what, ::testing::HasSubstr("use LoadSceneAsync")) << where;
-    }
-    EXPECT_THAT(contexts, ::testing::UnorderedElementsAre("render hook", "Update", "task", "tween",
-                                                          "OnDestroy", "scene builder",
-                                                          "scene-changed listener"));
-    EXPECT_EQ(builds, 0);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Nested");
-
-    SceneManager::RemoveActiveSceneChanged(listener);
     SceneManager::LoadSceneImmediately("BlockScene");  // outside a frame it loads
+    ASSERT_EQ(builds, 1);
+    float value = 0;  // the tween's
+
+    struct Case {
+        const char* where;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"render hook",
+         [&] {
+             engine().AddPhaseHook(FramePhase::Render, load);
+             Step();
+         }},
+        {"Update",
+         [&] {
+             GameObject::Create("probe").AddComponent<Hooked>(journal, "probe").onUpdate = load;
+             Step(2);
+         }},
+        {"OnDestroy",
+         [&] {
+             auto& probe = GameObject::Create("probe").AddComponent<Hooked>(journal, "probe");
+             probe.onDestroy = load;
+             World::Destroy(&probe.gameObject());
+             Step();
+         }},
+        {"task",
+         [&] {
+             LoadSceneImmediatelyAfterAFrame().Forget();
+             Step(2);
+         }},
+        {"tween",
+         [&] {
+             auto& host = GameObject::Create("host");
+             To<float>(
+                 host, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 10.0f)
+                 .OnUpdate(load);
+             Step(2);
+         }},
+        {"scene builder",
+         [&] {
+             SceneManager::LoadSceneAsync("Nested");
+             Step(2);
+         }},
+        {"scene-changed listener",
+         [&] {
+             SceneManager::AddActiveSceneChanged(
+                 [load](const SceneInfo&, const SceneInfo&) { load(); });
+             SceneManager::LoadSceneAsync("Boot");
+             Step(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_DEBUG_DEATH(c.run(),
+                           "LoadSceneImmediately\\(\"BlockScene\"\\) was called inside a frame "
+                           "or a hook; use LoadSceneAsync");
+    }
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "BlockScene");
+}
+
+TEST_F(SceneLoadDeathTest, TearingTheSceneDownFromAHookIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine().Boot("BlockScene");
+    struct Case {
+        const char* what;
+        std::function<void()> tearDown;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a reset", [] { World::Reset(); }, "World::Reset was called inside a component hook"},
+        {"a replacement", [] { World::ReplaceActiveScene("Elsewhere", -1); },
+         "World::ReplaceActiveScene was called inside a component hook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEBUG_DEATH(
+            {
+                GameObject::Create("probe").AddComponent<Hooked>(journal, "probe").onUpdate =
+                    c.tearDown;
+                Step(2);
+            },
+            c.says);
+    }
+    EXPECT_NE(World::Find("Field"), nullptr) << "a release build tears nothing down";
 }
 
 }  // namespace

@@ -229,13 +229,23 @@ TEST_F(TeardownSpawnTest, AComponentAddedToADyingObjectLeavesNoRegistryEntryBehi
     engine_.reset();
 }
 
-TEST_F(TeardownSpawnTest, ObjectsAndComponentsAreMadeOnlyByTheWorld) {
+using TeardownSpawnDeathTest = TeardownSpawnTest;
+
+// A release build still refuses such an object, by throwing: a constructor has no other
+// way to step aside.
+constexpr const char* kMadeOutsideTheWorld =
+    "Scene objects are made only with GameObject::Create and AddComponent<T>\\(\\)";
+
+TEST_F(TeardownSpawnDeathTest, ObjectsAndComponentsAreMadeOnlyByTheWorld) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A component freed outside the World cancelled its token in the base destructor,
     // resuming its tasks into an object whose derived part was gone.
     Journal journal;
-    EXPECT_THROW(std::make_unique<Hooked>(journal, "stray"), std::logic_error);
+    EXPECT_DEBUG_DEATH(EXPECT_THROW(std::make_unique<Hooked>(journal, "stray"), std::logic_error),
+                       kMadeOutsideTheWorld);
     Tally tally;
-    EXPECT_THROW({ Spawned onTheStack(tally); }, std::logic_error);
+    EXPECT_DEBUG_DEATH(EXPECT_THROW({ Spawned onTheStack(tally); }, std::logic_error),
+                       kMadeOutsideTheWorld);
     EXPECT_EQ(tally.spawned, 0) << "refused before the constructor body ran";
 
     // A constructor that throws inside AddComponent leaves nothing behind.
@@ -248,7 +258,8 @@ TEST_F(TeardownSpawnTest, ObjectsAndComponentsAreMadeOnlyByTheWorld) {
     EXPECT_TRUE(go.Components().empty());
     EXPECT_EQ(capture.Count(LogType::Error), 0u);
     go.AddComponent<Hooked>(journal, "fine");  // the permit did not leak
-    EXPECT_THROW(std::make_unique<Hooked>(journal, "stray"), std::logic_error);
+    EXPECT_DEBUG_DEATH(EXPECT_THROW(std::make_unique<Hooked>(journal, "stray"), std::logic_error),
+                       kMadeOutsideTheWorld);
     engine_.reset();
 }
 

@@ -120,5 +120,34 @@ TEST_F(ShutdownTest, SchedulerWorksAgainAfterShutdown) {
     EXPECT_EQ(task.Result(), 2);
 }
 
+using ShutdownDeathTest = ShutdownTest;
+
+Task<> CallAfterAYield(void (*call)()) {
+    co_await Yield();
+    call();
+}
+
+// From inside a task, Shutdown destroyed the very frame that called it, and a nested
+// Tick walked the list the outer one was walking. A release build does nothing.
+TEST_F(ShutdownDeathTest, TheSchedulerIsDrivenOnlyFromOutsideItsTasks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*call)();
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Shutdown", &TaskScheduler::Shutdown,
+         "TaskScheduler::Shutdown was called from inside a resumed task"},
+        {"Tick", &TaskScheduler::Tick, "TaskScheduler::Tick was called from inside a resumed task"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task<> task = CallAfterAYield(c.call);
+        EXPECT_DEBUG_DEATH(Frame(), c.says);
+        TaskScheduler::Shutdown();  // the next case starts with no task of this one
+    }
+}
+
 }  // namespace
 }  // namespace engine

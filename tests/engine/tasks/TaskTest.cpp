@@ -123,9 +123,19 @@ TEST_F(TaskTest, EachEndingReachesTheStatusTheResultAndTheAwaiter) {
     }
 }
 
-TEST_F(TaskTest, ResultOfARunningTaskIsALogicError) {
-    Task<int> task = EndAfterYield(Ending::Return);
-    EXPECT_THROW(task.Result(), std::logic_error);
+using TaskDeathTest = TaskTest;
+
+// A release build throws std::logic_error instead: Result has no value to give.
+TEST_F(TaskDeathTest, ResultOfARunningTaskOrOfAnEmptyHandleIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Task<int> running = EndAfterYield(Ending::Return);
+    EXPECT_DEBUG_DEATH(EXPECT_THROW(running.Result(), std::logic_error),
+                       "Task::Result: the task is still running; await it instead");
+    Task<int> empty;
+    EXPECT_DEBUG_DEATH(EXPECT_THROW(empty.Result(), std::logic_error),
+                       "Task::Result: this task handle has no result");
+    Frame();
+    EXPECT_EQ(running.Result(), 7);
 }
 
 TEST_F(TaskTest, DroppedHandleLetsTheTaskRunOnAndFreeItself) {
@@ -150,13 +160,21 @@ Task<int> AwaitTask(Task<int>& task) {
     co_return co_await task;
 }
 
-TEST_F(TaskTest, SecondAwaiterOfARunningTaskFails) {
+// A release build fails the second awaiter with std::logic_error; the first still gets
+// the value.
+TEST_F(TaskDeathTest, SecondAwaiterOfARunningTaskIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Subject<int> values;
     Task<int> shared = NextValue(values);
     Task<int> first = AwaitTask(shared);
-    Task<int> second = AwaitTask(shared);
-    EXPECT_EQ(second.Status(), TaskStatus::Faulted);
-    EXPECT_THROW(second.Result(), std::logic_error);
+    Task<int> second;
+    EXPECT_DEBUG_DEATH(
+        {
+            second = AwaitTask(shared);
+            EXPECT_EQ(second.Status(), TaskStatus::Faulted);
+            EXPECT_THROW(second.Result(), std::logic_error);
+        },
+        "co_await: the task is already being awaited; await a task once");
     values.OnNext(3);
     EXPECT_EQ(first.Result(), 3);
 }

@@ -141,5 +141,15 @@ TEST_F(CallbackSafetyTest, AThrowingEndCallbackIsLoggedAndEverythingElseStillEnd
     EXPECT_TRUE(capture.Contains(LogType::Error, "OnComplete broke"));
 }
 
+using CallbackSafetyDeathTest = TweenTest;
+
+// A nested tick was skipped without a word; a release build still skips it.
+TEST_F(CallbackSafetyDeathTest, TickingTheRunnerFromATweensCallbackIsABrokenContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Probe<float> x;
+    To(x.Get(), x.Set(), 1.0f, 1.0f).OnUpdate([] { TweenRunner::Tick(); });
+    EXPECT_DEBUG_DEATH(Step(0.1), "TweenRunner::Tick was called from a tween's callback");
+}
+
 }  // namespace
 }  // namespace engine::testing

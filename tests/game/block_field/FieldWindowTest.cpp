@@ -193,3 +193,18 @@ TEST_F(FieldWindowDeathTest, AskingForACellThatIsNotSpawnedStopsAtTheCall) {
 
 }  // namespace
 }  // namespace Scripts::BlockSystem::testing
+
+namespace Scripts::BlockSystem::testing {
+namespace {
+
+using FieldWindowDeathTest = FieldFixture;
+
+// A caller's mistake, never a player's: the field hands out only cells it spawned.
+TEST_F(FieldWindowDeathTest, AskingForACellThatIsNotSpawnedStopsNamingTheCell) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BlockManager& field = BuildField({". . .", ". 8 .", ". . ."});
+    EXPECT_DEATH(field.GetBlock(40, 40), "no block is spawned at \\(40, 40\\)");
+}
+
+}  // namespace
+}  // namespace Scripts::BlockSystem::testing

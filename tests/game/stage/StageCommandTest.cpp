@@ -12,7 +12,7 @@
 #include "game/blocks/BlockSettings.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/LevelDesigner.h"
-#include "tests/game/block_field/ColourVision.h"
+#include "tests/game/blocks/ColourVision.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/rewards/ItemSweeper.h"
 #include "game/kit/IntPrefService.h"
-#include "tests/game/ball/RewardsFixture.h"
+#include "tests/game/rewards/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/rewards/GaugeFill.h"
 #include "game/rewards/GemExperience.h"
 #include "game/rewards/GemSweeper.h"
-#include "tests/game/ball/RewardsFixture.h"
+#include "tests/game/rewards/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
 namespace {

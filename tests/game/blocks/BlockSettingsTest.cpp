@@ -7,7 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "game/blocks/BlockKind.h"
 #include "tests/engine/resources/TempAssets.h"
-#include "tests/game/block_field/ColourVision.h"
+#include "tests/game/blocks/ColourVision.h"
 
 namespace {
 

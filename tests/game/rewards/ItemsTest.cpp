@@ -11,7 +11,7 @@
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/Star.h"
 #include "game/rewards/StarManager.h"
-#include "tests/game/ball/RewardsFixture.h"
+#include "tests/game/rewards/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "tests/game/ball/RewardsFixture.h"
+#include "tests/game/rewards/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {
 namespace {

@@ -55,7 +55,8 @@ class Subject {
 
 template <typename T>
 void Subject<T>::OnNext(const T& value) {
-    if (state_->completed)
+    // Nobody listening: nothing to keep alive or walk (events published on hot paths).
+    if (state_->completed || state_->observers.Empty())
         return;
     auto keepAlive = state_;  // an observer may destroy the subject
     keepAlive->observers.ForEach([&value](Observer<T>& observer) {

@@ -19,8 +19,8 @@
 #include "engine/scene/Object.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
-#include "game/camera/CameraUpdateMode.h"
 #include "game/block_field/FieldBall.h"
+#include "game/camera/CameraUpdateMode.h"
 
 namespace engine {
 class Collider;

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/BallEffectsManager.h"
-#include "game/rewards/GemSweeper.h"
 #include "game/camera/CameraManager.h"
+#include "game/rewards/GemSweeper.h"
 
 namespace Scripts::Player {
 

@@ -10,9 +10,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
-#include "game/camera/CameraUpdateMode.h"
 #include "game/block_field/FieldBall.h"
 #include "game/block_field/FieldEvents.h"
+#include "game/camera/CameraUpdateMode.h"
 #include "game/kit/MonoSingleton.h"
 
 namespace Scripts::Player {

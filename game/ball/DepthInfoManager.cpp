@@ -5,8 +5,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/BallManager.h"
-#include "game/rewards/GaugeFill.h"
 #include "game/block_field/BlockManager.h"
+#include "game/rewards/GaugeFill.h"
 #include "game/stage/Ceiling.h"
 
 namespace Scripts::Player {

@@ -4,8 +4,8 @@
 // Each time the ceiling hurts the ball, DamageAsync takes the damage: the lost hearts
 // play their break animation, the camera shakes, the game nearly stops for 1.5 s of
 // real time, and then the level is lost (no life point left: OnOutOfLife, which the game
-// flow hears) or the blocks around the ball are cleared so that it can get away. The display hides about 2.5 s of game time
-// later and hands the broken hearts back to the pool.
+// flow hears) or the blocks around the ball are cleared so that it can get away. The display hides
+// about 2.5 s of game time later and hands the broken hearts back to the pool.
 //
 // The display is this component's own object: a world-space canvas whose normal scale
 // is 0.01 (so hearts lie hpWidth canvas units apart). A per-scene manager; main thread.

@@ -2,9 +2,9 @@
 // Turns the full-screen touch surface into three data-less events: touch began, touch
 // held (every frame while down), touch ended. It is the fan-out for what only needs to
 // know that the finger is down (the level's start, collecting coins and the star); the
-// block swiper takes the surface's own pointer events, with their positions. A loop (a task on the manager's lifetime)
-// watches two flags that the surface sets: a touch produces began and the first held in
-// the same frame, one held per frame after, and ended in the first frame after the
+// block swiper takes the surface's own pointer events, with their positions. A loop (a task on the
+// manager's lifetime) watches two flags that the surface sets: a touch produces began and the first
+// held in the same frame, one held per frame after, and ended in the first frame after the
 // pointer-up, or as soon as the surface is disabled or the application is paused (a
 // window losing focus), so nothing stays held. A pointer-up that arrives in the same
 // frame as its pointer-down, before the loop has seen the down, is dropped with it.

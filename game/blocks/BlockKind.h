@@ -56,23 +56,14 @@ inline constexpr std::array<BlockTraits, 7> kKindTable{{
 // Indices past the atlas count as coloured blocks of higher levels (the hit-point table
 // extends its last entry to them), though no mesh draws them.
 constexpr BlockKind KindOf(int biome) {
+    constexpr std::array<BlockKind, kAtlasColumns> kSpecialKinds{
+        BlockKind::Line, BlockKind::Line, BlockKind::Plain, BlockKind::Solid,
+        BlockKind::Tap,  BlockKind::Tap,  BlockKind::Tap,   BlockKind::Gold};
     if (biome < 0)
         return BlockKind::None;
     if (biome >= kAtlasColumns)
         return BlockKind::Coloured;
-    switch (biome) {
-        case 0:
-        case 1:
-            return BlockKind::Line;
-        case 2:
-            return BlockKind::Plain;
-        case 3:
-            return BlockKind::Solid;
-        case 7:
-            return BlockKind::Gold;
-        default:
-            return BlockKind::Tap;
-    }
+    return kSpecialKinds[static_cast<std::size_t>(biome)];
 }
 
 constexpr const BlockTraits& TraitsOf(BlockKind kind) {
@@ -101,11 +92,28 @@ constexpr int TapKindOf(int biome) {
     return KindOf(biome) == BlockKind::Tap ? biome - 3 : 0;
 }
 
+namespace detail {
+// The special biomes that link across their kind, one bit each: the link rule runs for
+// every neighbour pair of every re-link, so it reads a mask rather than the table.
+constexpr std::uint64_t LinksAcrossMask() {
+    std::uint64_t mask = 0;
+    for (int biome = 0; biome < kAtlasColumns; ++biome)
+        if (TraitsOf(biome).linksAcrossLines)
+            mask |= std::uint64_t{1} << biome;
+    return mask;
+}
+inline constexpr std::uint64_t kLinksAcross = LinksAcrossMask();
+}  // namespace detail
+
 // The link rule: two blocks link when their biomes are equal, or when both are lines
 // (the two line kinds link with each other).
 constexpr bool Links(int biomeA, int biomeB) {
-    return biomeA == biomeB ||
-           (TraitsOf(biomeA).linksAcrossLines && TraitsOf(biomeB).linksAcrossLines);
+    constexpr auto across = [](int biome) {
+        return static_cast<unsigned>(biome) < static_cast<unsigned>(kAtlasColumns) &&
+               ((detail::kLinksAcross >> biome) & 1) != 0;
+    };
+    return biomeA == biomeB || (across(biomeA) && across(biomeB));
 }
+static_assert(Links(0, 1) && Links(9, 9) && !Links(1, 2) && !Links(8, 16) && !Links(-1, 0));
 
 }  // namespace Scripts::BlockSystem

@@ -12,14 +12,14 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
-#include "game/rewards/StarManager.h"
 #include "game/block_field/BlockEffectsManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockMeshManager.h"
-#include "game/blocks/BlockSettings.h"
 #include "game/block_field/InputManager.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/rewards/StarManager.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelDesigner.h"
@@ -145,9 +145,7 @@ void SceneProgressManager::ListenForTheEnd() {
     if (auto* hp = ::Scripts::Player::HpManager::Instance())
         hp->OnOutOfLife().Subscribe([this](const engine::Unit&) { GameOver(); }).AddTo(*this);
     if (auto* stars = ::Scripts::Player::StarManager::Instance())
-        stars->OnStarWon()
-            .Subscribe([this](::Scripts::Player::Star*) { GetStar(); })
-            .AddTo(*this);
+        stars->OnStarWon().Subscribe([this](::Scripts::Player::Star*) { GetStar(); }).AddTo(*this);
 }
 
 void SceneProgressManager::LoadCounters() {

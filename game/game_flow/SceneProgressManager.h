@@ -24,9 +24,9 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
+#include "game/kit/MonoSingleton.h"
 #include "game/rewards/GemSweeper.h"
 #include "game/rewards/ItemSweeper.h"
-#include "game/kit/MonoSingleton.h"
 
 namespace engine {
 class Renderer;

@@ -1,7 +1,7 @@
 #pragma once
 // Decides when a move hint would be shown. It listens to the block field and asks itself
-// after every link update (GetHintAsync). It stays inactive: Init deliberately activates nothing, so every
-// request ends at once and no hint is ever shown; the timer and the overlay hook are kept
+// after every link update (GetHintAsync). It stays inactive: Init deliberately activates nothing,
+// so every request ends at once and no hint is ever shown; the timer and the overlay hook are kept
 // for when a level wants hints.
 //
 // A per-scene manager.

@@ -1,8 +1,8 @@
 #include "game/rewards/Coin.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/rewards/CoinManager.h"
 #include "game/kit/PoolManager.h"
+#include "game/rewards/CoinManager.h"
 
 namespace Scripts::Player {
 

@@ -7,8 +7,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
-#include "game/rewards/GaugeFill.h"
 #include "game/kit/IntPrefService.h"
+#include "game/rewards/GaugeFill.h"
 
 namespace Scripts::Player {
 

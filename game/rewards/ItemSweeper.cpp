@@ -11,10 +11,10 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
+#include "game/kit/IntPrefService.h"
 #include "game/rewards/CountText.h"
 #include "game/rewards/SaturatingCount.h"
 #include "game/rewards/WorldTextManager.h"
-#include "game/kit/IntPrefService.h"
 
 namespace Scripts::Player {
 

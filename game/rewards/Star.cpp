@@ -8,8 +8,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
-#include "game/rewards/StarManager.h"
 #include "game/kit/PoolManager.h"
+#include "game/rewards/StarManager.h"
 
 namespace Scripts::Player {
 

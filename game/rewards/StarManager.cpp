@@ -7,12 +7,12 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/AudioManager.h"
+#include "game/block_field/InputManager.h"
+#include "game/kit/PoolManager.h"
+#include "game/kit/SceneDirectlyManager.h"
 #include "game/rewards/ItemLayers.h"
 #include "game/rewards/ParticleBurst.h"
 #include "game/rewards/Star.h"
-#include "game/block_field/InputManager.h"
-#include "game/kit/SceneDirectlyManager.h"
-#include "game/kit/PoolManager.h"
 
 namespace Scripts::Player {
 

@@ -11,9 +11,9 @@
 
 #include "engine/scene/Template.h"
 #include "engine/tween/Ease.h"
+#include "game/kit/MonoSingleton.h"
 #include "game/rewards/WorldText.h"
 #include "game/rewards/WorldTextType.h"
-#include "game/kit/MonoSingleton.h"
 
 namespace Scripts::Player {
 

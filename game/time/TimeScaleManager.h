@@ -18,8 +18,8 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/tween/Tween.h"
-#include "game/time/TimeState.h"
 #include "game/kit/MonoSingleton.h"
+#include "game/time/TimeState.h"
 
 namespace Scripts::Player {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/physics/LayerMask.h"
-#include "game/rewards/ItemLayers.h"
 #include "game/block_field/BlockLayer.h"
+#include "game/rewards/ItemLayers.h"
 #include "game/scenes/CameraRig.h"
 #include "game/stage/Ceiling.h"
 

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "engine/core/Log.h"
-#include "game/rewards/ItemSweeper.h"
 #include "game/kit/IntPrefService.h"
+#include "game/rewards/ItemSweeper.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
 namespace Scripts::Player::Testing {

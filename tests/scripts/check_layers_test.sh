@@ -2,13 +2,15 @@
 # scripts/check-layers on small trees: it passes the floors' order and fails, naming the
 # file and the include, on each way an include can run up.
 set -euo pipefail
-check="$1/scripts/check-layers"
+source="$1"
+check="$source/scripts/check-layers"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 tree() {  # tree NAME: a fresh tree with one file per floor that matters here
     rm -rf "${work:?}/$1"
     mkdir -p "$work/$1"/{engine/core,game/kit,game/stage,game/block_field,game/audio,game/camera,app}
+    cp "$source/game/FLOORS" "$work/$1/game/FLOORS"
     echo '#include "engine/core/Math.h"' > "$work/$1/game/kit/Pool.h"
     echo '#include "game/kit/Pool.h"' > "$work/$1/game/stage/Ceiling.h"
     echo '#include "game/stage/Ceiling.h"' > "$work/$1/game/block_field/Field.cpp"

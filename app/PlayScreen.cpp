@@ -2,6 +2,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/OptionManager.h"
 
 namespace app {
 
@@ -9,6 +10,10 @@ std::vector<engine::Vec2> VisibleButtonCentres() {
     std::vector<engine::Vec2> centres;
     for (engine::Button* button : engine::World::FindObjectsOfType<engine::Button>()) {
         if (!button->IsActiveAndEnabled() || !button->IsInteractable())
+            continue;
+        // The settings button and the options panel are not the level's own screens.
+        const auto* options = Scripts::UI::OptionManager::IfRegistered();
+        if (options && options->IsOptionsControl(*button))
             continue;
         const auto* rect = button->GetComponent<engine::RectTransform>();
         if (!rect)

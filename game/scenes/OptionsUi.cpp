@@ -1,0 +1,164 @@
+#include "game/scenes/OptionsUi.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiElements.h"
+#include "engine/ui/UiImage.h"
+#include "game/audio/GameClips.h"
+#include "game/game_flow/SceneProgressManager.h"
+#include "game/scenes/ScreenOrder.h"
+#include "game/ui/LevelSelectScreen.h"
+#include "game/ui/OptionManager.h"
+#include "game/ui/ScrollGridViewController.h"
+#include "game/ui/UiKit.h"
+
+namespace Scenes {
+
+namespace {
+
+namespace UI = Scripts::UI;
+namespace Palette = Scripts::UI::Palette;
+namespace Clips = Scripts::Services::GameClips;
+using engine::Vec2;
+using Main::Scripts::System::SceneProgressManager;
+
+constexpr float kWindowWidth = 580;
+constexpr Vec2 kCloseSize{76, 76};
+constexpr Vec2 kLevelsWindow{660, 1010};
+constexpr Vec2 kViewport{600, 760};
+constexpr Vec2 kCell{126, 126};
+constexpr float kCellGap = 16;
+constexpr int kColumns = 4;
+
+engine::Button& CloseCross(engine::RectTransform& window) {
+    return UI::CreateIconButton(window, "Close", "icon_close", {-18, -18}, kCloseSize, {1, 1});
+}
+
+UI::LevelSelectScreen& BuildLevelsScreen(engine::RectTransform& canvas) {
+    engine::RectTransform& root = UI::CreateFill(canvas, "LevelsScreen");
+    UI::CreateDim(root, "Dim", {0.02f, 0.03f, 0.07f, 0.4f});
+    engine::RectTransform& window = UI::CreatePanel(root, "Window", kLevelsWindow);
+    UI::CreateLabel(window, "Title", "Levels", {0, -64}, {440, 80}, 54, Palette::kAccent)
+        .gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->SetAnchors({0.5f, 1}, {0.5f, 1});
+    engine::RectTransform& hint = UI::CreateBox(window, "Hint", {0, -128}, {560, 46}, {0.5f, 1});
+    UI::AddText(hint, "Tap a finished level to play it again", 30, Palette::kSoftText);
+    auto& screen = root.gameObject().AddComponent<UI::LevelSelectScreen>();
+    screen.closeButton = &CloseCross(window);
+
+    engine::RectTransform& viewport =
+        UI::CreateBox(window, "Viewport", {0, -176}, kViewport, {0.5f, 1});
+    viewport.gameObject().AddComponent<engine::RectMask>();
+    // Takes the drags that start between the cells.
+    viewport.gameObject().AddComponent<engine::UiImage>().SetColor(engine::Color::Clear());
+    auto& scroll = viewport.gameObject().AddComponent<engine::ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetMovementType(engine::ScrollMovementType::Clamped);
+    engine::RectTransform& content = engine::CreateUiElement("Content", viewport);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 0});
+    scroll.SetContent(&content);
+    auto& grid = content.gameObject().AddComponent<engine::GridLayoutGroup>();
+    grid.SetCellSize(kCell);
+    grid.SetSpacing({kCellGap, kCellGap});
+    grid.SetPadding({8, 8, 10, 10});
+    grid.SetConstraint(engine::GridConstraint::FixedColumnCount, kColumns);
+    grid.SetChildAlignment({0.5f, 1});
+    grid.SetFitContentSize(false, true);
+    auto& snapper = viewport.gameObject().AddComponent<UI::ScrollGridViewController>();
+    snapper.scrollRect = &scroll;
+    snapper.gridLayout = &grid;
+    snapper.snapClip = engine::AudioClips::Load(Clips::ScrollTick);
+
+    screen.scroll = &scroll;
+    screen.grid = &grid;
+    screen.snapper = &snapper;
+    root.gameObject().SetActive(false);
+    return screen;
+}
+
+engine::GameObject& BuildPausedOverlay(engine::RectTransform& canvas) {
+    engine::RectTransform& overlay = UI::CreateFill(canvas, "PausedOverlay");
+    overlay.gameObject().AddComponent<engine::UiImage>().SetColor({0.02f, 0.03f, 0.07f, 0.8f});
+    UI::CreateLabel(overlay, "Title", "Paused", {0, 60}, {600, 150}, 110, Palette::kAccent);
+    UI::CreateLabel(overlay, "Hint", "Come back to the game window to go on", {0, -60}, {620, 60},
+                    34, Palette::kSoftText);
+    return overlay.gameObject();
+}
+
+}  // namespace
+
+OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& openButton) {
+    OptionsScreens out;
+    engine::RectTransform& canvas = UI::CreateScreenCanvas("OptionsCanvas", ScreenOrder::kOptions);
+    engine::RectTransform& dim = UI::CreateDim(canvas, "OptionsDim");
+
+    engine::RectTransform& panel = UI::CreateFill(canvas, "OptionsPanel");
+    engine::RectTransform& window =
+        UI::CreatePanel(panel, "Window", {kWindowWidth, UI::OptionManager::kWindowChrome});
+    engine::RectTransform& title = UI::CreateBox(window, "Title", {0, -40}, {440, 84}, {0.5f, 1});
+    UI::AddText(title, "Options", 56, Palette::kAccent);
+    engine::RectTransform& rows =
+        UI::CreateBox(window, "Rows", {0, -150}, {UI::OptionManager::kRowWidth, 0}, {0.5f, 1});
+    auto& grid = rows.gameObject().AddComponent<engine::GridLayoutGroup>();
+    grid.SetCellSize({UI::OptionManager::kRowWidth, UI::OptionManager::kRowHeight});
+    grid.SetSpacing({0, UI::OptionManager::kRowGap});
+    grid.SetConstraint(engine::GridConstraint::FixedColumnCount, 1);
+    grid.SetFitContentSize(false, true);
+    engine::Button& resume = UI::CreateButton(window, "Resume", "Resume", {0, 40}, {320, 104});
+    resume.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    resume.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
+
+    options.audioSampleSEClip = engine::AudioClips::Load(Clips::SoundOnSample);
+    options.mainPanel = &panel.gameObject();
+    options.backGround = &dim.gameObject();
+    options.btnOpen = &openButton;
+    options.btnClose = &CloseCross(window);
+    options.closeButtons.emplace_back(&resume);
+    options.panelWindow = &window;
+    options.rows = &rows;
+
+    const UI::OptionRow sound = options.AddSwitchRow("Sound");
+    options.btnSound = sound.button;
+    options.animatorSound = sound.animator;
+    const UI::OptionRow haptic = options.AddSwitchRow("Haptics");
+    options.btnHaptic = haptic.button;
+    options.animatorHaptic = haptic.animator;
+    const UI::OptionRow levelsRow = options.AddRow("Levels", "Open");
+
+    UI::LevelSelectScreen& levels = BuildLevelsScreen(canvas);
+    options.AddSubScreen(levels.gameObject());
+    engine::Ref<UI::LevelSelectScreen> levelsRef = &levels;
+    levelsRow.button->OnClickAsObservable()
+        .Subscribe([levelsRef](const engine::Unit&) {
+            if (UI::LevelSelectScreen* screen = levelsRef.Get())
+                screen->Open();
+        })
+        .AddTo(*levelsRow.button);
+    // A finished level is played again; the level in play just goes on.
+    levels.OnLevelChosen()
+        .Subscribe([](int level) {
+            if (auto* manager = UI::OptionManager::Instance())
+                manager->CloseNow();
+            auto* flow = SceneProgressManager::Instance();
+            if (flow && level != flow->PlayedLevel())
+                flow->PlayLevel(level);
+        })
+        .AddTo(levels);
+
+    options.pausedOverlay = &BuildPausedOverlay(canvas);
+
+    out.levels = &levels;
+    out.soundSwitch = sound.button;
+    out.hapticSwitch = haptic.button;
+    out.levelsButton = levelsRow.button;
+    out.resumeButton = &resume;
+    return out;
+}
+
+}  // namespace Scenes

@@ -6,10 +6,10 @@
 //
 // The parent is worked out at creation, when ignoreHierarchy changes, when RecomputeParent
 // is called, and when the element's object is seen to have moved in the hierarchy (each
-// frame the component's LateUpdate runs, a moved element recomputes itself and every T
-// below it). A T created above existing ones adopts those whose nearest T it is, so the
-// order in which a scene builder adds them does not matter. On destruction the element
-// leaves its parent.
+// frame its LateUpdate runs it compares its chain of ancestors with the last one seen; a
+// moved element recomputes itself and every T below it). A T created above existing ones adopts
+// those whose nearest T it is, so the order in which a scene builder adds them does not matter. On
+// destruction the element leaves its parent.
 //
 // Main thread only. T derives from Relatable<T>.
 
@@ -73,22 +73,35 @@ class Relatable : public engine::Component {
   protected:
     // Creation: the parent, then those below that are now ours.
     void Awake() override {
-        _seenParent = transform().Parent();
+        RememberAncestors();
         RecomputeParent();
         AdoptDescendants();
     }
     void OnDestroy() override { SetParent(nullptr); }
-    // Call from the derived LateUpdate: notices a move in the hierarchy.
+    // Call from the derived LateUpdate: notices a move in the hierarchy, of this element or
+    // of any object above it (a walk up the parents, comparing pointers only).
     void FollowHierarchy() {
-        if (transform().Parent() == _seenParent)
+        if (SameAncestors())
             return;
-        _seenParent = transform().Parent();
+        RememberAncestors();
         RecomputeParent();
         AdoptDescendants();
     }
 
   private:
     T* Self() { return static_cast<T*>(this); }
+    bool SameAncestors() const {
+        std::size_t i = 0;
+        for (const engine::Transform* t = transform().Parent(); t; t = t->Parent(), ++i)
+            if (i >= _ancestors.size() || _ancestors[i] != t)
+                return false;
+        return i == _ancestors.size();
+    }
+    void RememberAncestors() {
+        _ancestors.clear();
+        for (const engine::Transform* t = transform().Parent(); t; t = t->Parent())
+            _ancestors.push_back(t);
+    }
     T* NearestAncestor() const {
         for (engine::Transform* t = transform().Parent(); t; t = t->Parent())
             if (T* found = t->gameObject().template GetComponent<T>())
@@ -116,7 +129,7 @@ class Relatable : public engine::Component {
     engine::Ref<T> m_PermanentParent;
     std::vector<engine::Ref<T>> m_Children;
     bool m_IgnoreHierarchy = false;
-    engine::Transform* _seenParent = nullptr;
+    std::vector<const engine::Transform*> _ancestors;  // as last seen, nearest first
 };
 
 }  // namespace Scripts::UI

@@ -1,9 +1,12 @@
 #include "game/ui/UiStateReport.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/camera/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/LevelSelectScreen.h"
@@ -39,6 +42,16 @@ nlohmann::json LevelsFields(const LevelSelectScreen* levels) {
     out["index"] = snapper ? snapper->PositionIndex() : -1;
     out["snapping"] = snapper && snapper->IsSnapping();
     out["ticks"] = snapper ? snapper->TickCount() : 0;
+    // How many rows down the list the view stands: whole when it has snapped.
+    const engine::GridLayoutGroup* grid = levels->grid.Get();
+    const engine::RectTransform* content = scroll ? scroll->Content() : nullptr;
+    const engine::RectTransform* port = scroll ? scroll->Viewport() : nullptr;
+    if (grid && content && port) {
+        const float scrollable = std::max(content->Size().y - port->Size().y, 0.0f);
+        const float pitch = grid->CellSize().y + grid->Spacing().y;
+        out["rows"] =
+            pitch > 0 ? (1 - scroll->VerticalNormalizedPosition()) * scrollable / pitch : 0.0f;
+    }
     // The cells wholly inside the viewport, which a finger can press.
     nlohmann::json cells = nlohmann::json::array();
     const engine::RectTransform* viewport = scroll ? scroll->Viewport() : nullptr;

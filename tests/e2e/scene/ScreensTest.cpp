@@ -107,6 +107,8 @@ class ScreensTest : public engine::testing::SceneFixture {
     static std::optional<engine::Vec2> CentreOf(const engine::Button* button) {
         if (!button || !button->gameObject().ActiveInHierarchy())
             return std::nullopt;
+        // Layouts are applied when the canvas is drawn, and nothing draws here.
+        engine::Canvas::ForceUpdateCanvases();
         const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
         return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
     }
@@ -116,6 +118,7 @@ class ScreensTest : public engine::testing::SceneFixture {
         Tap(*at);
     }
     static engine::Rect RectNamed(const char* name) {
+        engine::Canvas::ForceUpdateCanvases();
         engine::GameObject* object = engine::World::Find(name);
         EXPECT_NE(object, nullptr) << name;
         return object ? object->GetComponent<engine::RectTransform>()->ScreenRect()

@@ -7,6 +7,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/input/Hover.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
@@ -31,6 +32,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     Time::Reset();
     Pointer::Reset();
     Keyboard::Reset();
+    Hover::Reset();
     Screen::Reset();
     World::Reset();
     Physics::Reset();

@@ -121,7 +121,7 @@ void GemSweeper::UpdatePowerUpText(int power, bool playEffect) {
 
 void GemSweeper::EmitPowerUpText() {
     EmitTextFromPivot(WorldTextType::PowerUp, "POWER UP!", 4, kPowerUpTextSpeed, 0, 10,
-                      {1, 1, engine::Ease::InExpo});
+                      {1, 1, engine::Ease::InExpo}, powerUpTextPivot.Get());
 }
 
 }  // namespace Scripts::Player

@@ -37,6 +37,7 @@
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/AimingCameraHold.h"
 #include "game/ui/LevelSelectScreen.h"
 #include "game/ui/OptionManager.h"
 #include "game/ui/ParticleTrigger.h"
@@ -220,6 +221,7 @@ void BuildBlockScene() {
     options.Init({counters.star, counters.coin});
 
     BuildSceneSounds(field);
+    engine::GameObject::Create("AimingCameraHold").AddComponent<UI::AimingCameraHold>();
     auto& report = engine::GameObject::Create("UiStateReport").AddComponent<UI::UiStateReport>();
     report.settingsButton = hud.settingsButton;
     report.soundSwitch = screens.soundSwitch;

@@ -205,6 +205,12 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     gem.tmpPower = &Text(*gem.pivotObject, "Power", {gemSize.y / 2, 12},
                          {gemSize.x - gemSize.y - 16, 30}, 28, engine::TextAlignment::Left);
     gem.tmpPower->SetText(Scripts::Player::GemSweeper::PowerText(1));
+    // "POWER UP!" rises from over the middle of the field, below the top band.
+    RectTransform& spot = engine::CreateUiElement("PowerUpSpot", hud);
+    spot.SetAnchors({0.5f, 1}, {0.5f, 1});
+    spot.SetSizeDelta({10, 10});
+    spot.SetAnchoredPosition({0, -HudLayout::kBandHeight - HudLayout::kPowerUpDrop});
+    gem.powerUpTextPivot = &spot;
     counters.gem = &gem;
     return counters;
 }

@@ -51,7 +51,7 @@ UI::LevelSelectScreen& BuildLevelsScreen(engine::RectTransform& canvas) {
     screen.closeButton = &CloseCross(window);
 
     engine::RectTransform& viewport =
-        UI::CreateBox(window, "Viewport", {0, -176}, kViewport, {0.5f, 1});
+        UI::CreateBox(window, "Viewport", {0, -188}, kViewport, {0.5f, 1});
     viewport.gameObject().AddComponent<engine::RectMask>();
     // Takes the drags that start between the cells.
     viewport.gameObject().AddComponent<engine::UiImage>().SetColor(engine::Color::Clear());

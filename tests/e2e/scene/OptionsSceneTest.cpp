@@ -1,7 +1,8 @@
 // The game scene's screens through the scripted finger and the keys, headless on the
 // manual clock: the settings button, the options panel pausing the game, its switches,
 // Esc and P, the "Paused" overlay of a lost focus, a row added in one call, the levels
-// screen and a replayed level, and the result screens.
+// screen and a replayed level, the result screens, and the field held still under an
+// aiming mouse.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
+#include "engine/input/Hover.h"
 #include "engine/input/Keyboard.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/World.h"
@@ -26,11 +29,14 @@
 #include "game/audio/AudioManager.h"
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
+#include "game/block_field/PuzzleBlock.h"
+#include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/rewards/ItemSweeper.h"
 #include "game/scenes/GameScenes.h"
 #include "game/stage/Ceiling.h"
+#include "game/ui/AimingCameraHold.h"
 #include "game/ui/LevelSelectScreen.h"
 #include "game/ui/OptionManager.h"
 #include "game/ui/ResultScreen.h"
@@ -317,6 +323,55 @@ TEST_F(OptionsSceneTest, TheGameOverScreenSaysTheCeilingCaughtYouAndWhatIsKept) 
     EXPECT_EQ(SoundsOf("jingle_game_over"), 1);
     EXPECT_FALSE(flow->retryButton->IsInteractable()) << "not at once";
     ASSERT_TRUE(StepUntil([flow] { return flow->retryButton->IsInteractable(); }, 60));
+}
+
+// Regression: the camera scrolled the field away under a mouse that pointed at a block,
+// and the press that followed missed it.
+TEST_F(OptionsSceneTest,
+       AMouseAimingAtABlockHoldsTheFieldStillUntilItRestsOrTheBallMustBeFollowed) {
+    Load(5);
+    Tap({360, 640});
+    Step(90);
+    auto* camera = Scripts::CameraSystems::CameraManager::Instance();
+    auto* hold = engine::World::FindObjectOfType<Scripts::UI::AimingCameraHold>();
+    ASSERT_NE(hold, nullptr);
+    // The lowest block in view: the camera will go on down past it.
+    engine::Camera* view = engine::Camera::main();
+    std::optional<engine::Vec2> aim;
+    for (auto* block : engine::World::FindObjectsOfType<Scripts::BlockSystem::PuzzleBlock>()) {
+        const engine::Vec3 p = view->WorldToScreenPoint(block->CenterPosition());
+        if (p.x > 150 && p.x < 570 && p.y > 300 && p.y < 700) {
+            aim = engine::Vec2{p.x, p.y};
+            break;
+        }
+    }
+    ASSERT_TRUE(aim) << "no block in the middle of the screen";
+    auto wiggle = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Hover::MoveTo(*aim + engine::Vec2{static_cast<float>(i % 2), 0},
+                                  engine::Time::UnscaledTime());
+            Step();
+        }
+    };
+    wiggle(2);
+    ASSERT_TRUE(hold->IsHolding());
+    EXPECT_FALSE(camera->IsActive());
+    const float heldAt = view->transform().Position().y;
+    wiggle(60);
+    EXPECT_NEAR(view->transform().Position().y, heldAt, 0.05f) << "the field stays put";
+    // Aiming on and on: after two seconds the camera follows the ball again.
+    wiggle(80);
+    EXPECT_FALSE(hold->IsHolding());
+    EXPECT_TRUE(camera->IsActive());
+
+    // A mouse that rests lets go too; a press hands over to the touch path.
+    Step(70);
+    wiggle(2);
+    ASSERT_TRUE(hold->IsHolding());
+    Step(40);  // 0.67 s without a move
+    EXPECT_FALSE(hold->IsHolding());
+    EXPECT_TRUE(camera->IsActive());
+    engine::Hover::Leave(engine::Time::UnscaledTime());
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ OptionRow OptionManager::AddSwitchRow(const std::string& label) {
     knobImage.SetRaycastTarget(false);
     auto& button = track.gameObject().AddComponent<engine::Button>();
     track.gameObject().AddComponent<ClickSound>();
+    AddTransition(track.gameObject(), ButtonTransition()).m_Selectable = &button;
     auto& animator = track.gameObject().AddComponent<engine::Animator>();
     animator.SetController(SwitchController());
     // The switch moves while the game is paused.

@@ -216,6 +216,27 @@ engine::Button& CreateIconButton(engine::RectTransform& parent, const std::strin
     return button;
 }
 
+CircularScrollView& CreateArcPicker(engine::RectTransform& parent, const std::string& name,
+                                    Vec2 size, const std::vector<std::string>& labels) {
+    engine::RectTransform& panel = CreateBox(parent, name, {}, size);
+    // Takes the drags anywhere on the panel.
+    panel.gameObject().AddComponent<engine::UiImage>().SetColor(engine::Color::Clear());
+    for (const std::string& label : labels) {
+        engine::RectTransform& item = CreateBox(panel, "Item_" + label, {}, {size.x * 0.42f, 64});
+        auto& pill = item.gameObject().AddComponent<engine::UiImage>();
+        pill.SetSprite("ui_button");
+        pill.SetColor(Palette::kSecondary);
+        pill.SetRaycastTarget(false);
+        engine::RectTransform& text = CreateFill(item, "Text", {14, 6}, {14, 6});
+        AddText(text, label, 32, Palette::kText, engine::TextAlignment::Center,
+                engine::TextOverflow::ShrinkLine);
+    }
+    auto& view = panel.gameObject().AddComponent<CircularScrollView>();
+    view.radius = size.y * 0.45f;  // the arc below the middle stays on the panel
+    view.ignoreTimeScale = true;
+    return view;
+}
+
 engine::UiText* ButtonLabel(const engine::Button& button) {
     engine::Transform* text = button.transform().Find("Text");
     return text ? text->gameObject().GetComponent<engine::UiText>() : nullptr;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/ui/CircularScrollView.h"
 #include "game/ui/UITransition.h"
 
 namespace Scripts::UI {
@@ -113,6 +115,13 @@ engine::Button& CreateIconButton(engine::RectTransform& parent, const std::strin
                                  engine::Vec2 anchor = {0.5f, 0.5f});
 // The label of a button made by CreateButton.
 engine::UiText* ButtonLabel(const engine::Button& button);
+
+// A menu of choices on an arc (a language picker): a panel of `size` whose items are
+// labelled pills, spun by a horizontal drag and snapping the nearest to the middle of
+// the arc (CircularScrollView, on real time so that it turns over a paused game).
+// Subscribe to its OnSelectionChanged; each item's name is "Item_<its label>".
+CircularScrollView& CreateArcPicker(engine::RectTransform& parent, const std::string& name,
+                                    engine::Vec2 size, const std::vector<std::string>& labels);
 
 // --- transitions ---
 std::shared_ptr<const UITransitionPreset> PanelTransition();

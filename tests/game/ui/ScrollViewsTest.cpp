@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/ui/CircularScrollView.h"
 #include "game/ui/ScrollGridViewController.h"
+#include "game/ui/UiKit.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scripts::UI::testing {
@@ -36,7 +37,8 @@ class CircularScrollViewTest : public engine::testing::SceneFixture {
         panel.SetSizeDelta({400, 400});
         panel.gameObject().AddComponent<engine::UiImage>();
         for (int i = 0; i < count; ++i) {
-            engine::RectTransform& item = engine::CreateUiElement("Item" + std::to_string(i), panel);
+            engine::RectTransform& item =
+                engine::CreateUiElement("Item" + std::to_string(i), panel);
             item.SetSizeDelta({40, 40});
         }
         auto& view = panel.gameObject().AddComponent<CircularScrollView>();
@@ -47,7 +49,8 @@ class CircularScrollViewTest : public engine::testing::SceneFixture {
     }
     // The item's angle about the panel's centre, degrees.
     static float AngleOf(const CircularScrollView& view, int i) {
-        const Vec2 p = view.Items()[static_cast<std::size_t>(i)]->AnchoredPosition() - Vec2{200, 200};
+        const Vec2 p =
+            view.Items()[static_cast<std::size_t>(i)]->AnchoredPosition() - Vec2{200, 200};
         return std::atan2(p.y, p.x) * engine::kRad2Deg;
     }
     // Drags horizontally by `dx` pixels per frame for `frames` frames, then lets go.
@@ -138,6 +141,25 @@ TEST_F(CircularScrollViewTest, OnAPausedGameItMovesOnlyOnRealTime) {
     Drag(20, 5);
     EXPECT_NE(view.OffsetAngle(), before);
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(CircularScrollViewTest, AnArcPickerIsOneCallAndTurnsOverAPausedGame) {
+    engine::World::SuspendAwakening();
+    CircularScrollView& picker =
+        CreateArcPicker(*canvas, "Languages", {500, 300}, {"English", "Deutsch", "Nihongo"});
+    engine::World::ResumeAwakening();
+    selections = picker.OnSelectionChanged().Subscribe(
+        [this](engine::RectTransform* item) { selected = item ? item->Name() : ""; });
+    Step(30);
+    ASSERT_EQ(picker.Items().size(), 3u);
+    const std::string first = selected;
+    EXPECT_EQ(first.rfind("Item_", 0), 0u) << first;
+    engine::Time::SetTimeScale(0);
+    Drag(-40, 6);
+    Step(90);
+    engine::Time::SetTimeScale(1);
+    EXPECT_NE(selected, first) << "the drag turned the arc to another choice";
+    EXPECT_TRUE(picker.HasSnapped());
 }
 
 // A 300 x 300 viewport over a grid of 100 x 100 cells, two to a row, 10 apart.

@@ -39,6 +39,7 @@ engine::Button& CloseCross(engine::RectTransform& window) {
 
 UI::LevelSelectScreen& BuildLevelsScreen(engine::RectTransform& canvas) {
     engine::RectTransform& root = UI::CreateFill(canvas, "LevelsScreen");
+    UI::AddTransition(root.gameObject(), UI::DimTransition());  // fades in and out as one
     UI::CreateDim(root, "Dim", {0.02f, 0.03f, 0.07f, 0.4f});
     engine::RectTransform& window = UI::CreatePanel(root, "Window", kLevelsWindow);
     UI::CreateLabel(window, "Title", "Levels", {0, -64}, {440, 80}, 54, Palette::kAccent)
@@ -99,6 +100,7 @@ OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& ope
     engine::RectTransform& dim = UI::CreateDim(canvas, "OptionsDim");
 
     engine::RectTransform& panel = UI::CreateFill(canvas, "OptionsPanel");
+    UI::AddTransition(panel.gameObject(), UI::DimTransition());
     engine::RectTransform& window =
         UI::CreatePanel(panel, "Window", {kWindowWidth, UI::OptionManager::kWindowChrome});
     engine::RectTransform& title = UI::CreateBox(window, "Title", {0, -40}, {440, 84}, {0.5f, 1});

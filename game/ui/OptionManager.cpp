@@ -170,11 +170,17 @@ bool OptionManager::IsPausedShown() const {
 }
 
 bool OptionManager::CloseTopSubScreen() {
-    for (auto it = _subScreens.rbegin(); it != _subScreens.rend(); ++it)
-        if (engine::GameObject* screen = it->Get(); screen && screen->ActiveSelf()) {
-            HideScreen(*screen);
-            return true;
-        }
+    for (auto it = _subScreens.rbegin(); it != _subScreens.rend(); ++it) {
+        engine::GameObject* screen = it->Get();
+        if (!screen || !screen->ActiveSelf())
+            continue;
+        // One already fading out counts as closed.
+        const UITransition* transition = screen->GetComponent<UITransition>();
+        if (transition && transition->state() == State::Hide)
+            continue;
+        HideScreen(*screen);
+        return true;
+    }
     return false;
 }
 

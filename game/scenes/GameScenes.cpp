@@ -4,8 +4,10 @@
 #include "game/scenes/BlockScene.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/CameraRigScene.h"
+#include "game/scenes/DebugTools.h"
 #include "game/scenes/FieldTestScene.h"
 #include "game/scenes/RewardPreviewScene.h"
+#include "game/scenes/StockTestScene.h"
 
 namespace Scenes {
 
@@ -16,6 +18,8 @@ void RegisterGameScenes() {
     RegisterFieldTestScene();
     RegisterCameraRigScene();
     RegisterRewardScenes();
+    RegisterStockTestScene();
+    ArrangeDebugStartup();
 }
 
 }  // namespace Scenes

@@ -43,6 +43,8 @@ std::string HelpText() {
            "  --fullscreen      window: start full screen (F11 or Alt+Enter toggle)\n"
            "  --no-sound        window: play no sound, open no sound device\n"
            "  --report-state    window: print the game's state as one JSON line per report\n"
+           "  --debug           the debug tools: the frame rate in the corner and the debug\n"
+           "                    options panel (F1 or ` toggle it; headless: shown)\n"
            "  --scene NAME      start in the named scene instead of the boot scene\n"
            "  --seed S          seed the random generator (repeatable runs)\n"
            "  --data-dir DIR    keep saved progress in DIR (also DEEPDROP_DATA_DIR)\n"
@@ -139,6 +141,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.run.sound = false;
         } else if (arg == "--report-state") {
             result.run.reportState = true;
+        } else if (arg == "--debug") {
+            result.run.debug = true;
         } else {
             return fail("unknown option: " + arg);
         }

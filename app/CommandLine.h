@@ -27,6 +27,9 @@ struct RunOptions {
     bool fullscreen = false;
     bool sound = true;
     bool reportState = false;
+    // The debug tools: the debug options panel (F1 or ` in the window; open at once
+    // headless) and the frame-rate readout.
+    bool debug = false;
 };
 
 struct ParsedCommandLine {

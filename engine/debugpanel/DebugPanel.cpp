@@ -125,6 +125,7 @@ void DebugPanel::SetShown(bool shown) {
     built_ = false;
     pending_.clear();
     buttonDown_ = false;
+    mouse_.reset();
     controls_.clear();
     window_.reset();
 }
@@ -213,13 +214,24 @@ void DebugPanel::Rescale(int screenHeight) {
 
 void DebugPanel::ApplyPointer(int screenHeight) {
     ImGuiIO& io = ImGui::GetIO();
-    bool changed = false;
+    bool changed = false;  // the button, this frame
+    bool moved = false;
     std::size_t used = 0;
     for (; used < pending_.size(); ++used) {
         const PointerEvent& event = pending_[used];
+        const ImVec2 at = ToImGui(event.position, screenHeight);
+        const Vec2 point{at.x, at.y};
         if (event.phase == PointerPhase::Down && !buttonDown_) {
             if (changed)
                 break;
+            // A press lands where the mouse already is: ImGui decides what is under it
+            // from the frame before (a tab, say, takes a press only where the mouse
+            // hovered), as a real mouse gets there before it presses.
+            if (mouse_ != point) {
+                mouse_ = point;
+                moved = true;
+                break;
+            }
             buttonDown_ = changed = true;
         } else if (event.phase == PointerPhase::Up) {
             if (!buttonDown_)
@@ -229,15 +241,21 @@ void DebugPanel::ApplyPointer(int screenHeight) {
             buttonDown_ = false;
             changed = true;
         }
-        io.MousePos = ToImGui(event.position, screenHeight);
+        mouse_ = point;
+        moved = true;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
-    io.MouseDown[0] = buttonDown_;
-    for (int button = 1; button < IM_ARRAYSIZE(io.MouseDown); ++button)
-        io.MouseDown[button] = false;
     // Between the panel's touches the mouse is where it hovers, or nowhere.
-    if (!changed && !buttonDown_ && pending_.empty())
-        io.MousePos = hover_ ? ToImGui(*hover_, screenHeight) : ImVec2(-FLT_MAX, -FLT_MAX);
+    if (!moved && !buttonDown_ && pending_.empty()) {
+        mouse_.reset();
+        if (hover_) {
+            const ImVec2 at = ToImGui(*hover_, screenHeight);
+            mouse_ = Vec2{at.x, at.y};
+        }
+    }
+    io.MousePos = mouse_ ? ImVec2(mouse_->x, mouse_->y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int button = 0; button < IM_ARRAYSIZE(io.MouseDown); ++button)
+        io.MouseDown[button] = button == 0 && buttonDown_;
 }
 
 void DebugPanel::BuildFrame(float deltaSeconds, int screenWidth, int screenHeight) {

@@ -23,7 +23,8 @@
 // the screen's height (laid out for 1280 pixels); its font is rebuilt at that size.
 //
 // At most one change of the button reaches ImGui per frame, so a click shorter than a
-// frame is still seen as a press and then a release.
+// frame is still seen as a press and then a release; a press away from where ImGui's
+// mouse was first moves it there for a frame, as a real mouse would have.
 //
 // Each panel has an ImGui context of its own, made current by every call here. A
 // platform backend (ImGui's SDL2 one, in the desktop game) may add the keyboard, the
@@ -143,6 +144,7 @@ class DebugPanel {
     std::function<void()> platformFrame_;
     std::vector<PointerEvent> pending_;  // the panel's touches, not yet given to ImGui
     std::optional<Vec2> hover_;
+    std::optional<Vec2> mouse_;  // where ImGui's mouse is, top-left; none: away
     std::vector<ControlRect> controls_;
     std::optional<PixelRect> window_;
     std::set<std::string> failed_;

@@ -227,6 +227,21 @@ TEST_F(DebugPanelTest, ASetterThatThrowsIsLoggedOnceAndThePanelGoesOn) {
     EXPECT_TRUE(panel->WindowRect());
 }
 
+// Found in the window: after a click on the checkbox, with the mouse still hovering
+// there, a click on a tab did nothing (a tab takes a press only where the mouse hovered
+// in the frame before).
+TEST_F(DebugPanelTest, ATabTakesAPressRightAfterAClickElsewhere) {
+    const Vec2 box = At(Control("Flag"), 0.1f, 0.5f);
+    Click(box);
+    panel->SetHover(box);
+    Step(5);
+    Click(At(Control(DebugPanel::kEnginePageTitle), 0.5f, 0.5f));
+    bool engineShown = false;
+    for (const auto& control : panel->Controls())
+        engineShown |= control.name == "Write screenshot";
+    EXPECT_TRUE(engineShown);
+}
+
 TEST_F(DebugPanelTest, TheEnginePageShowsItsReadingsAndItsButtonWritesAScreenshot) {
     int asked = 0;
     panel->SetEngineStats([&asked] {

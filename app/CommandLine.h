@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device/DeviceLanguage.h"
+
 namespace app {
 
 struct RunOptions {
@@ -27,6 +29,8 @@ struct RunOptions {
     bool fullscreen = false;
     bool sound = true;
     bool reportState = false;
+    // The interface's language for this run only (not stored): --language CODE.
+    std::optional<engine::DeviceLanguage> language;
 };
 
 struct ParsedCommandLine {

@@ -22,6 +22,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -119,6 +120,7 @@ int RunDesktop(const RunOptions& options) {
         const auto dataFolder = InstallPreferenceStore(options);
         engine::Device::Install(std::make_unique<engine::SystemDeviceQueries>(dataFolder));
         Scenes::RegisterGameScenes();
+        Scripts::Localization::LocalizationDatabase::Startup(options.language);
         const std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {

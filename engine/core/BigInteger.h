@@ -8,7 +8,16 @@
 // infinity (an arithmetic shift: -5 by 1 gives -3), whatever the library does for
 // negative values.
 
+// g++ 12 at -O2 and above sees cpp_int's inline limb storage as "maybe uninitialized"
+// once inlined into our code (a false alarm inside Boost). Only that warning, only here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/multiprecision/cpp_int.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <compare>
 #include <cstdint>

@@ -57,9 +57,10 @@ constexpr std::uint32_t kMaxStep =
 template <class StepFn>
 BigInteger Shift(BigInteger value, BigInteger shift, StepFn step) {
     while (shift > 0) {
-        const BigInteger chunk = shift < BigInteger(kMaxStep) ? shift : BigInteger(kMaxStep);
-        value = step(value, static_cast<std::uint32_t>(chunk.ClampToInt64()));
-        shift = shift - chunk;
+        const std::int64_t left = shift.ClampToInt64();
+        const std::uint32_t bits = left > kMaxStep ? kMaxStep : static_cast<std::uint32_t>(left);
+        value = step(value, bits);
+        shift = shift - BigInteger(static_cast<std::int64_t>(bits));
         // 0 stays 0 and -1 stays -1 however far they move right (and 0 left): a count of
         // any size ends here instead of stepping through it.
         if ((value == 0 || value == -1) && step(value, 1) == value)

@@ -78,6 +78,16 @@ SdlTextRasterizer::SdlTextRasterizer() {
     if (!ready_)
         Log::Error(std::string("Text cannot be drawn: SDL_ttf did not start (") + TTF_GetError() +
                    ")");
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+    static bool told = false;
+    if (ready_ && major == 0 && !told) {
+        told = true;
+        Log::Warning("This SDL_ttf was built without HarfBuzz: Arabic letters will not join "
+                     "and Devanagari will not form its conjuncts");
+    }
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {

@@ -85,8 +85,9 @@ SdlTextRasterizer::SdlTextRasterizer() {
     static bool told = false;
     if (ready_ && major == 0 && !told) {
         told = true;
-        Log::Warning("This SDL_ttf was built without HarfBuzz: Arabic letters will not join "
-                     "and Devanagari will not form its conjuncts");
+        Log::Warning(
+            "This SDL_ttf was built without HarfBuzz: Arabic letters will not join "
+            "and Devanagari will not form its conjuncts");
     }
 }
 

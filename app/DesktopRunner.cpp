@@ -23,6 +23,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/DebugTools.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -122,6 +123,7 @@ int RunDesktop(const RunOptions& options) {
         Scenes::RegisterGameScenes();
         if (options.debug)
             Scenes::EnableDebugTools();
+        Scripts::Localization::LocalizationDatabase::Startup(options.language);
         const std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {

@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/scenes/DebugTools.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -101,6 +102,7 @@ int RunHeadless(const RunOptions& options) {
         LocateDesktopAssets();  // an installed program's assets too
         InstallPreferenceStore(options);
         Scenes::RegisterGameScenes();
+        Scripts::Localization::LocalizationDatabase::Startup(options.language);
         std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {

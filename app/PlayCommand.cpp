@@ -28,6 +28,7 @@
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -216,6 +217,7 @@ int RunPlayCommand(const std::vector<std::string>& args) {
             SceneProgressManager::SetCurrentLevel(*options.level);
         engine::Random::SetSeed(options.seed);
         Scenes::RegisterGameScenes();
+        Scripts::Localization::LocalizationDatabase::Startup();
         PlayRun run(options, std::cout);
         run.Run();
         PlaySummary summary = run.Summary();

@@ -19,6 +19,8 @@
 #include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/StarManager.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
@@ -89,7 +91,8 @@ void SceneProgressManager::SetupLevel() {
     _level = p.level;
     _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
-        text->SetText("Level " + std::to_string(p.level + 1));
+        ::Scripts::Localization::SetLanguageText(::Scripts::Localization::Keys::kLevelNumber, *text,
+                                                 {std::to_string(p.level + 1)});
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);

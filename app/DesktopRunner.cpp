@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdServices.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopGame.h"
 #include "app/DesktopSignals.h"
@@ -118,6 +119,7 @@ int RunDesktop(const RunOptions& options) {
             engine::Random::SetSeed(*options.seed);
         const auto dataFolder = InstallPreferenceStore(options);
         engine::Device::Install(std::make_unique<engine::SystemDeviceQueries>(dataFolder));
+        InstallAdServices(dataFolder);
         Scenes::RegisterGameScenes();
         const std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;

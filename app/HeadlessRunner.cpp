@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdServices.h"
 #include "app/DesktopAssets.h"
 #include "app/PlayCommand.h"
 #include "app/StageCommand.h"
@@ -28,10 +29,11 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-void InstallPreferenceStore(const RunOptions& options) {
+std::filesystem::path InstallPreferenceStore(const RunOptions& options) {
     auto folder = engine::ResolveDataDir(options.dataDir);
     engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
         folder / engine::SqlitePreferenceStore::kFileName));
+    return folder;
 }
 
 // Pictures are only drawn when someone will look at them; otherwise the frames are
@@ -55,7 +57,7 @@ int RunHeadless(const RunOptions& options) {
         if (options.seed)
             engine::Random::SetSeed(*options.seed);
         LocateDesktopAssets();  // an installed program's assets too
-        InstallPreferenceStore(options);
+        InstallAdServices(InstallPreferenceStore(options));
         Scenes::RegisterGameScenes();
         std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/TweenFactory.h"
 
 namespace Ads {
@@ -75,6 +76,9 @@ HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings)
 
 HouseAdNetwork::~HouseAdNetwork() {
     life_.Cancel();
+    // What it drew goes with it (a network replaced by another).
+    if (HouseAdScreen* screen = screen_.Get())
+        engine::Destroy(&screen->gameObject());
 }
 
 HouseAdScreen* HouseAdNetwork::Screen() const {

@@ -12,18 +12,8 @@ void OfflinePause::Awake() {
             .AddTo(*this);
 }
 
-bool OfflinePause::Online() {
-    const double now = engine::Time::UnscaledTime();
-    if (_askedAt < 0 || now - _askedAt >= kPollSeconds) {
-        _askedAt = now;
-        _online =
-            engine::Device::InternetReachability() != engine::NetworkReachability::NotReachable;
-    }
-    return _online;
-}
-
 void OfflinePause::Update() {
-    if (Online()) {
+    if (engine::Device::InternetReachability() != engine::NetworkReachability::NotReachable) {
         errorTimer = 0;
         return;
     }

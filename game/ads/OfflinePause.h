@@ -4,10 +4,7 @@
 // again on every further offline frame, so closing the dialog while still offline only
 // hides it until the next frame. Reconnecting resets the count but leaves an open dialog
 // open until it is closed; closing it gives the touch input back.
-//
-// The device is asked at most every kPollSeconds of real time (the desktop's answer
-// reads the system's network tables); between two asks the last answer holds. Main
-// thread only.
+// Main thread only.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
@@ -15,7 +12,6 @@
 class OfflinePause final : public engine::Component {
   public:
     static constexpr float kOfflineSeconds = 2;
-    static constexpr double kPollSeconds = 0.25;
 
     // --- scene settings ---
     engine::Ref<engine::GameObject> errorDialog;
@@ -28,10 +24,7 @@ class OfflinePause final : public engine::Component {
     void Update() override;
 
   private:
-    bool Online();
     void Close();
 
-    bool _online = true;
-    double _askedAt = -1;
     bool _inputSwitchedOff = false;
 };

@@ -106,15 +106,15 @@ engine::AnimatorController BadgeController() {
 }
 
 void BuildRewardButton(RectTransform& panel, Scripts::Player::ItemSweeper* coinCounter) {
-    RectTransform& rect = Element("RewardButton", panel, {0, -380}, {470, 110});
+    RectTransform& rect = Element("RewardButton", panel, {0, -380}, {540, 110});
     Fill(rect, {0.36f, 0.78f, 0.45f, 1}, "ui_button");
-    RectTransform& icon = Element("Icon", rect, {-185, 0}, {64, 64});
+    RectTransform& icon = Element("Icon", rect, {-215, 0}, {64, 64});
     Fill(icon, Color::White(), "coin").SetRaycastTarget(false);
-    Label("Text", rect, {30, 0}, {360, 90}, 36, {0.08f, 0.2f, 0.1f, 1})
+    Label("Text", rect, {35, 0}, {440, 90}, 34, {0.08f, 0.2f, 0.1f, 1})
         .SetText("Watch an ad: +" + std::to_string(kRewardCoins));
     auto& button = rect.gameObject().AddComponent<engine::Button>();
 
-    RectTransform& cover = Element("Loading", rect, {0, 0}, {470, 110});
+    RectTransform& cover = Element("Loading", rect, {0, 0}, {540, 110});
     Fill(cover, {0, 0, 0, 0.55f}, "ui_button");
     Label("Text", cover, {0, 0}, {400, 90}, 34).SetText("Loading...");
 

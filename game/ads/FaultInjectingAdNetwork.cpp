@@ -1,6 +1,7 @@
 #include "game/ads/FaultInjectingAdNetwork.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/tween/TweenFactory.h"
 
@@ -47,6 +48,8 @@ void FaultInjectingAdNetwork::InitializeSdk(std::optional<std::vector<std::strin
         for (const auto& unit : *adUnits)
             entry += " " + unit;
     journal_.push_back(entry);
+    if (faults.startThrows)
+        throw std::runtime_error("the ad SDK refused to start");
     if (faults.neverInitialize || consentShowing_)
         return;
     ReportInitialized();

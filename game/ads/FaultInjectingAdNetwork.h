@@ -2,7 +2,8 @@
 // An ad mediation SDK for tests, with the faults real ones have, switched on at will:
 // an SDK that never says it is initialised, loads that always fail, shows that fail,
 // rewarded ads that are closed before they pay, loaded ads that expire once they were
-// found ready (the next readiness check says no). Every call is written to a journal.
+// found ready (the next readiness check says no), a start that throws. Every call is
+// written to a journal.
 //
 // Left alone it starts at once (inside InitializeSdk), answers each load on the frame
 // after the request (or after `loadSeconds` of real time), shows a loaded ad on the frame
@@ -32,6 +33,7 @@ class FaultInjectingAdNetwork final : public AdMediationSdk {
         bool showsFail = false;
         bool hideBeforeReward = false;
         bool adsExpire = false;
+        bool startThrows = false;  // InitializeSdk fails with an exception
     };
 
     FaultInjectingAdNetwork() = default;

@@ -139,5 +139,16 @@ TEST_F(StartupTest, ASilentAdSdkHoldsTheBootFiveSecondsAtMost) {
     ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 300), 0) << "the game comes up";
 }
 
+TEST_F(StartupTest, AFailingConsentStepIsSaidAndTheGameStillComesUp) {
+    Network({.startThrows = true});
+    engine::LogCapture log;
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 300), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "the consent step failed: the ad SDK refused to start"));
+    EXPECT_TRUE(Ads::AttributionSDKProvider::IsInitialized());
+}
+
 }  // namespace
 }  // namespace Main::Scripts::System::Testing

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdServices.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopGame.h"
 #include "app/DesktopSignals.h"
@@ -120,6 +121,7 @@ int RunDesktop(const RunOptions& options) {
             engine::Random::SetSeed(*options.seed);
         const auto dataFolder = InstallPreferenceStore(options);
         engine::Device::Install(std::make_unique<engine::SystemDeviceQueries>(dataFolder));
+        InstallAdServices(dataFolder);
         Scenes::RegisterGameScenes();
         if (options.debug)
             Scenes::EnableDebugTools();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DebugPanelHost.h"
+#include "app/AdServices.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopFrameStats.h"
 #include "app/PlayCommand.h"
@@ -35,10 +36,11 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-void InstallPreferenceStore(const RunOptions& options) {
+std::filesystem::path InstallPreferenceStore(const RunOptions& options) {
     auto folder = engine::ResolveDataDir(options.dataDir);
     engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
         folder / engine::SqlitePreferenceStore::kFileName));
+    return folder;
 }
 
 // Pictures are only drawn when someone will look at them; otherwise the frames are
@@ -100,7 +102,7 @@ int RunHeadless(const RunOptions& options) {
         if (options.seed)
             engine::Random::SetSeed(*options.seed);
         LocateDesktopAssets();  // an installed program's assets too
-        InstallPreferenceStore(options);
+        InstallAdServices(InstallPreferenceStore(options));
         Scenes::RegisterGameScenes();
         Scripts::Localization::LocalizationDatabase::Startup(options.language);
         std::string scene =

@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "app/AdServices.h"
+#include "app/PlayAds.h"
 #include "app/PlayBot.h"
 #include "app/PlayMonkey.h"
 #include "app/PlayOutput.h"
@@ -60,6 +62,7 @@ class PlayRun {
           out_(out),
           table_(out),
           bar_(std::cerr, isatty(2) && !options.json),
+          ads_(options.consent),
           player_(options.player == PlayerKind::Bot
                       ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
                       : std::make_unique<PlayMonkey>(options.seed)) {}
@@ -69,6 +72,8 @@ class PlayRun {
 
   private:
     void Frame();
+    // The ads and the consent dialog first; the player while they leave the screen free.
+    void Act();
     void OnSceneChanged(const engine::SceneInfo& next);
     void EndLevel(LevelResult result);
     void KeepTheLastCompletedLevel(engine::Engine& engine);
@@ -78,6 +83,7 @@ class PlayRun {
     std::ostream& out_;
     PlayTable table_;
     ProgressBar bar_;
+    PlayAds ads_;
     std::unique_ptr<PlayPlayer> player_;
     engine::ScriptedPointer* finger_ = nullptr;
     Main::Scripts::System::LevelWatch watch_;
@@ -107,7 +113,7 @@ void PlayRun::Run() {
         [this](const engine::SceneInfo&, const engine::SceneInfo& next) { OnSceneChanged(next); });
     engine.Boot(engine::SceneRegistry::NameAt(0));
     while (summary_.levels < options_.levels && !StopOnSignals::Requested()) {
-        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        Act();
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }
@@ -126,9 +132,14 @@ void PlayRun::KeepTheLastCompletedLevel(engine::Engine& engine) {
     const double deadline = engine::Time::TimeSinceStart() + kEndedLevelGraceSeconds;
     while (SceneProgressManager::CurrentLevel() == level_ && !StopOnSignals::Requested() &&
            engine::Time::TimeSinceStart() < deadline) {
-        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        Act();
         engine.RunFrames(1, kFrameSeconds);
     }
+}
+
+void PlayRun::Act() {
+    if (!ads_.Act(engine::Time::FrameCount(), *finger_))
+        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
 }
 
 void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
@@ -211,8 +222,10 @@ int RunPlayCommand(const std::vector<std::string>& args) {
     try {
         StopOnSignals signals;
         const auto wallStart = std::chrono::steady_clock::now();
+        const auto dataFolder = engine::ResolveDataDir(options.dataDir);
         engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
-            engine::ResolveDataDir(options.dataDir) / engine::SqlitePreferenceStore::kFileName));
+            dataFolder / engine::SqlitePreferenceStore::kFileName));
+        InstallAdServices(dataFolder);
         if (options.level)
             SceneProgressManager::SetCurrentLevel(*options.level);
         engine::Random::SetSeed(options.seed);

@@ -73,6 +73,7 @@ void SceneProgressManager::GameOver() {
         return;
     _isGameOver = true;
     _cts.Cancel();
+    _onLevelEnd.OnNext(LevelOutcome::GameOver);
 }
 
 void SceneProgressManager::Awake() {
@@ -189,6 +190,7 @@ engine::Task<> SceneProgressManager::GameAsync() {
 engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) {
     co_await WaitingForGameStart(ct);
     co_await engine::WaitUntil([this] { return _isGoalBreak; }, ct);
+    _onLevelEnd.OnNext(LevelOutcome::Complete);
     GameEnd();
     SetShown(blackBoard, true);
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
@@ -222,6 +224,7 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
     co_await engine::FirstValue(input->OnTouchEnter(), ct);
 
     balls->SetBallEnable(true);
+    _onLevelStart.OnNext();
     ceiling->SetIsActive(true);
     ceiling->Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())

@@ -17,6 +17,7 @@
 #include "game/hints/HintCoordinator.h"
 #include "game/rewards/FieldRewards.h"
 #include "game/rewards/StarManager.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/BallTemplate.h"
 #include "game/scenes/BlockFieldRig.h"
 #include "game/scenes/CameraRig.h"
@@ -99,6 +100,7 @@ void BuildBlockScene() {
     flow.gemSweeper = counters.gem;
     flow.skyRenderer = &sky;
     BuildFlowPanels(flow);
+    BuildGameSceneAds(flow, counters.coin);
     if (auto* stars = Player::StarManager::Instance())
         stars->backdrop = flow.blackBoard;
 

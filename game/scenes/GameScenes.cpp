@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/BlockScene.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/CameraRigScene.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes() {
     RegisterCameraRigScene();
     RegisterRewardScenes();
     RegisterStockTestScene();
+    RegisterAdPreviewScenes();
     ArrangeDebugStartup();
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/art/AdArt.h"
 #include "tools/art/ArtOutput.h"
 #include "tools/art/BlockArt.h"
 #include "tools/art/IconArt.h"
@@ -126,6 +127,20 @@ void PaintMaps(art::ArtOutput& out, const MapMaterials& maps) {
     each("ceiling", art::PaintCeiling, "transparent", {512, 0});
 }
 
+// The house ads: a card per map, named after its sky ("ad_card_meadow_caves"), and the
+// banner's strip.
+void PaintAds(art::ArtOutput& out, const MapMaterials& maps,
+              const std::vector<art::Color>& colors) {
+    int variant = 0;
+    if (maps.byKind.count("sky"))
+        for (const auto& material : maps.byKind.at("sky")) {
+            const std::string slug = Slug(material, "sky");
+            out.Texture("ad_card_" + slug,
+                        art::PaintAdCard(art::ThemeFor(slug), colors, variant++));
+        }
+    out.Texture("ad_banner", art::PaintAdBanner(colors));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +154,9 @@ int main(int argc, char** argv) {
         const auto colors = BlockColors(assets / "settings" / "BlockSettings.json");
         out.Texture("block_atlas", art::PaintBlockAtlas(colors));
         art::WriteBlockMeshes(out);
-        PaintMaps(out, MaterialsOfMaps(assets / "settings" / "LevelDesigner.json"));
+        const MapMaterials maps = MaterialsOfMaps(assets / "settings" / "LevelDesigner.json");
+        PaintMaps(out, maps);
+        PaintAds(out, maps, colors);
         PaintItems(out);
         out.Texture("app_icon", art::PaintAppIcon(colors));
         std::ofstream(std::filesystem::path(argv[2]) / "art" / ".stamp")

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class PlayCommandTest : public ::testing::Test {
             keys.push_back(it.key());
         return keys;
     }
+    static std::string ReadAll(const fs::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     int StoredLevel() const {
         engine::SqlitePreferenceStore store(dir_ / "data" /
                                             engine::SqlitePreferenceStore::kFileName);
@@ -72,7 +77,7 @@ TEST_F(PlayCommandTest, BadOptionsNameTheOptionAndExitTwo) {
     for (const Case& c : {Case{"--levels 0", "--levels"}, Case{"--levels many", "--levels"},
                           Case{"--level -2", "--level"}, Case{"--player cat", "--player"},
                           Case{"--max-minutes 0", "--max-minutes"}, Case{"--seed", "--seed"},
-                          Case{"--fast", "--fast"}}) {
+                          Case{"--consent maybe", "--consent"}, Case{"--fast", "--fast"}}) {
         SCOPED_TRACE(c.args);
         RunResult run = Play(c.args);
         EXPECT_EQ(run.status.code, 2);
@@ -127,6 +132,35 @@ TEST_F(PlayCommandTest, ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt) {
     auto next = JsonLines(second.out);
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0]["level"], 1);
+}
+
+// The consent dialog of a first start, answered through the finger: with yes the level's
+// start and completion land in events.jsonl of the data folder, with no (the default)
+// nothing is written. Each line of the output stays JSON.
+TEST_F(PlayCommandTest, TheConsentAnswerDecidesWhetherTheGamesEventsAreWritten) {
+    struct Case {
+        const char* args;
+        bool written;
+    };
+    int runs = 0;
+    for (const Case& c :
+         {Case{"--consent yes", true}, Case{"--consent no", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.args);
+        const fs::path data = dir_ / ("data" + std::to_string(runs++));
+        RunResult run = Play(std::string("--level 0 --levels 1 --json ") + c.args, data.string());
+        ASSERT_EQ(run.status.code, 0) << run.err;
+        ASSERT_EQ(JsonLines(run.out).size(), 2u);
+        const fs::path events = data / "events.jsonl";
+        ASSERT_EQ(fs::exists(events), c.written);
+        if (!c.written)
+            continue;
+        std::vector<std::string> names;
+        for (const auto& line : JsonLines(ReadAll(events)))
+            names.push_back(line["name"]);
+        EXPECT_THAT(names, ::testing::ElementsAre("level_start", "level_complete"));
+        engine::SqlitePreferenceStore store(data / engine::SqlitePreferenceStore::kFileName);
+        EXPECT_EQ(store.GetInt("HouseAdsConsent", -1), 1) << "remembered";
+    }
 }
 
 TEST_F(PlayCommandTest, WithoutJsonPrintsATable) {

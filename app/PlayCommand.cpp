@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "app/PlayBot.h"
+#include "app/PlayIdle.h"
 #include "app/PlayMonkey.h"
 #include "app/PlayOutput.h"
 #include "app/PlaySignals.h"
@@ -59,9 +60,7 @@ class PlayRun {
           out_(out),
           table_(out),
           bar_(std::cerr, isatty(2) && !options.json),
-          player_(options.player == PlayerKind::Bot
-                      ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
-                      : std::make_unique<PlayMonkey>(options.seed)) {}
+          player_(MakePlayer(options.player, options.seed)) {}
 
     void Run();
     const PlaySummary& Summary() const { return summary_; }
@@ -194,6 +193,18 @@ void PlayRun::EndLevel(LevelResult result) {
 }
 
 }  // namespace
+
+std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed) {
+    switch (kind) {
+        case PlayerKind::Monkey:
+            return std::make_unique<PlayMonkey>(seed);
+        case PlayerKind::Idle:
+            return std::make_unique<PlayIdle>();
+        case PlayerKind::Bot:
+            break;
+    }
+    return std::make_unique<PlayBot>();
+}
 
 int RunPlayCommand(const std::vector<std::string>& args) {
     for (const auto& arg : args)

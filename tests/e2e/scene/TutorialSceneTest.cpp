@@ -26,6 +26,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
@@ -39,6 +40,7 @@
 #include "game/stage/Ceiling.h"
 #include "game/stage/TutorialLayouts.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMessageManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace Scenes::testing {
@@ -391,6 +393,53 @@ TEST_F(TutorialSceneTest, LevelsOneAndTwoPlayTheirLayoutsFromTheLeftmostColumn) 
                   1);
         EXPECT_FALSE(Shown(Tutorial().correctObject)) << "no correct mark for a layout";
     }
+}
+
+// A layout that leaves a lesson's block to drag out: the lesson cannot run, the rest of
+// the script is abandoned with an error naming the cell, the field is free to play and the
+// step is not stored.
+TEST_F(TutorialSceneTest, ALessonCellWithoutABlockAbandonsTheRestOfTheTutorial) {
+    using Scripts::LevelSystem::TutorialLayouts;
+    TutorialLayouts holed = TutorialLayouts::Instance();
+    const GridPos from = TutorialManager::kLessons[0].swipeFrom;
+    // Layout row = rows below the first block row; column = field column + width / 2 (5).
+    holed.tutorialStrings[static_cast<std::size_t>(-from.y)][static_cast<std::size_t>(from.x + 2)] =
+        -1;
+    engine::Resources::Provide(TutorialLayouts::ScriptablePath, holed);
+    engine::LogCapture log;
+    StartLevel(0);
+    EXPECT_TRUE(WaitFor([&] { return log.Contains(engine::LogType::Error, "abandoned"); }, 20));
+    engine::Resources::ClearCache();
+    EXPECT_TRUE(log.Contains("(-1, -8)")) << "names the cell";
+    EXPECT_FALSE(Tutorial().IsWaitingForSwipe());
+    EXPECT_FALSE(Ball().IsActiveLock());
+    EXPECT_FALSE(PickableBlocks().empty()) << "the field is free";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(TutorialManager::kSwipeBlock1), 0);
+}
+
+// The tutorial's message panel, which nothing opens yet: the game stands still while it
+// is up, its OK comes after a second, and its button closes it through the finger.
+TEST_F(TutorialSceneTest, TheMessagePanelPausesTheGameUntilItsButtonIsPressed) {
+    using Scripts::Tutorial::TutorialMessageManager;
+    StartLevel(5);
+    TutorialMessageManager& messages = *TutorialMessageManager::Instance();
+    EXPECT_FALSE(messages.gameObject().ActiveSelf()) << "hidden from the start";
+    messages.ShowAsync("Drag a block onto its colour.").Forget();
+    EXPECT_TRUE(messages.gameObject().ActiveSelf());
+    EXPECT_EQ(messages.tmpMessage->Text(), "Drag a block onto its colour.");
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_FALSE(messages.tmpOK->gameObject().ActiveSelf());
+    const engine::Rect button =
+        messages.btnClose->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vec2 centre{button.x + button.width / 2, button.y + button.height / 2};
+    Tap(centre);
+    EXPECT_TRUE(messages.gameObject().ActiveSelf()) << "no click before the OK";
+    Step(60);
+    EXPECT_TRUE(messages.tmpOK->gameObject().ActiveSelf());
+    Shot("tutorial_message");
+    Tap(centre);
+    EXPECT_FALSE(messages.gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 }
 
 }  // namespace

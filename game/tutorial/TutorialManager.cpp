@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialManager.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -196,6 +198,12 @@ void TutorialManager::SetBlockMoves(bool moveFlag, bool switchFlag) {
 }
 
 void TutorialManager::LoadLayout(const std::string& layout, int width, int xOffset) {
+    // A layout of another width still loads, but its rows slide across the stage's.
+    const std::string_view firstRow = std::string_view(layout).substr(0, layout.find('\n'));
+    const auto cells = std::count(firstRow.begin(), firstRow.end(), '\t') + 1;
+    if (!layout.empty() && cells != width)
+        engine::Log::Warning("tutorial: the layout's rows hold " + std::to_string(cells) +
+                             " cells, the stage is " + std::to_string(width) + " wide");
     LevelSystem::BiomeUtility::SetTutorial(layout, width, xOffset, FirstBlockRow());
 }
 

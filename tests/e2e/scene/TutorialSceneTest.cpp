@@ -3,10 +3,12 @@
 // first damaging level, and the move hints of the early levels.
 //
 // With DEEPDROP_TUTORIAL_SHOTS naming a folder, the tests also write pictures of what
-// they check there (lesson steps, the hint, the warning), for a person to look at.
+// they check there (lesson steps, the hint, the warning), for a person to look at;
+// DEEPDROP_TUTORIAL_SHOTS_SIZE (say 1080x2340) plays them on a screen of another shape.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -79,10 +81,12 @@ class TutorialSceneTest : public engine::testing::SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
-        engine::Screen::SetSize(720, 1280);
-        RegisterGameScenes();
         if (const char* dir = std::getenv("DEEPDROP_TUTORIAL_SHOTS"))
             shots_ = dir;
+        if (const char* size = std::getenv("DEEPDROP_TUTORIAL_SHOTS_SIZE"))
+            std::sscanf(size, "%dx%d", &width_, &height_);
+        engine::Screen::SetSize(width_, height_);
+        RegisterGameScenes();
     }
     void TearDown() override {
         if (renderHook_)
@@ -164,7 +168,7 @@ class TutorialSceneTest : public engine::testing::SceneFixture {
         if (shots_.empty())
             return;
         if (!pipeline_) {
-            backend_ = engine::SdlRenderBackend::CreateSoftware(720, 1280);
+            backend_ = engine::SdlRenderBackend::CreateSoftware(width_, height_);
             pipeline_ = std::make_unique<engine::RenderPipeline>(*backend_);
             pipeline_->SetUiSource(
                 [](engine::UiDrawList& items) { engine::Canvas::CollectDrawItems(items); });
@@ -183,6 +187,8 @@ class TutorialSceneTest : public engine::testing::SceneFixture {
     Main::Scripts::System::LevelWatch watch_;
     std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
     std::string shots_;
+    int width_ = 720;
+    int height_ = 1280;
     std::unique_ptr<engine::RenderBackend> backend_;
     std::unique_ptr<engine::RenderPipeline> pipeline_;
     std::optional<engine::PhaseHookId> renderHook_;

@@ -103,7 +103,7 @@ class TutorialSceneTest : public engine::testing::SceneFixture {
         engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, level);
         engine().Boot(kGameScene);
         Step(10);
-        Tap(engine::Vec2{360, 640});
+        Tap(engine::Vec2{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2});
         watch_.Begin();
     }
     void Tap(engine::ScriptedPointer::Point at) {

@@ -14,6 +14,7 @@
 #include "app/AdServices.h"
 #include "app/PlayAds.h"
 #include "app/PlayBot.h"
+#include "app/PlayIdle.h"
 #include "app/PlayMonkey.h"
 #include "app/PlayOutput.h"
 #include "app/PlaySignals.h"
@@ -63,9 +64,7 @@ class PlayRun {
           table_(out),
           bar_(std::cerr, isatty(2) && !options.json),
           ads_(options.consent),
-          player_(options.player == PlayerKind::Bot
-                      ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
-                      : std::make_unique<PlayMonkey>(options.seed)) {}
+          player_(MakePlayer(options.player, options.seed)) {}
 
     void Run();
     const PlaySummary& Summary() const { return summary_; }
@@ -206,6 +205,18 @@ void PlayRun::EndLevel(LevelResult result) {
 }
 
 }  // namespace
+
+std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed) {
+    switch (kind) {
+        case PlayerKind::Monkey:
+            return std::make_unique<PlayMonkey>(seed);
+        case PlayerKind::Idle:
+            return std::make_unique<PlayIdle>();
+        case PlayerKind::Bot:
+            break;
+    }
+    return std::make_unique<PlayBot>();
+}
 
 int RunPlayCommand(const std::vector<std::string>& args) {
     for (const auto& arg : args)

@@ -38,7 +38,9 @@ std::string PlayUsage() {
            "  --data-dir DIR   where progress is kept\n"
            "  --max-minutes M  game minutes a level may take before it times out (default 10)\n"
            "  --json           one JSON object per level, then a summary line\n"
-           "  --player P       bot (default) or monkey (random touches, for reliability)\n"
+           "  --player P       bot (default), monkey (random touches, for reliability) or\n"
+           "                   idle (taps to start and presses the end screens' buttons,\n"
+           "                   never moves a block)\n"
            "  --consent A      the answer to the consent dialog of a first start: yes or no\n"
            "                   (default no); with yes the game's events go to events.jsonl\n"
            "                   in the data folder. Ads are closed, and rewarded ones watched\n"
@@ -90,8 +92,10 @@ std::variant<PlayOptions, std::string> ParsePlayOptions(const std::vector<std::s
             options.player = PlayerKind::Bot;
         } else if (value == "monkey") {
             options.player = PlayerKind::Monkey;
+        } else if (value == "idle") {
+            options.player = PlayerKind::Idle;
         } else {
-            return bad("bot or monkey");
+            return bad("bot, monkey or idle");
         }
     }
     return options;

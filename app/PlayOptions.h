@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class PlayerKind { Bot, Monkey };
+enum class PlayerKind { Bot, Monkey, Idle };
 
 struct PlayOptions {
     std::optional<int> level;  // none: the stored level

@@ -1,6 +1,7 @@
 // Paints the game's art from its settings: the block atlas in the block colours of
 // BlockSettings.json, the scenery of every map named in LevelDesigner.json, the items,
-// particles and UI pieces, the block meshes and the materials that tie them together.
+// particles and UI pieces, the tutorial's hand and signs, the block meshes and the
+// materials that tie them together.
 //
 //     deepdrop_art <assets folder> <output folder>
 //
@@ -20,6 +21,7 @@
 #include "tools/art/ItemArt.h"
 #include "tools/art/StageArt.h"
 #include "tools/art/Themes.h"
+#include "tools/art/TutorialArt.h"
 
 namespace {
 
@@ -106,6 +108,16 @@ void PaintItems(art::ArtOutput& out) {
     out.Material("mat_particle_ring", "particle_ring", "transparent");
 }
 
+void PaintTutorial(art::ArtOutput& out) {
+    const art::Vec2 tip = art::HandFingertip();
+    // Placed by its fingertip, so the hand touches the point it is put on.
+    out.Texture("tutorial_hand", art::PaintPointingHand(), {200, 0},
+                art::Vec2{tip.x / art::kHandWidth, 1 - tip.y / art::kHandHeight});
+    out.Texture("tutorial_arrow", art::PaintArrowHead(), {160, 0});
+    out.Texture("tutorial_correct", art::PaintCorrectMark());
+    out.Texture("tutorial_warning", art::PaintWarningSign(), {220, 0});
+}
+
 void PaintMaps(art::ArtOutput& out, const MapMaterials& maps) {
     for (const auto& material :
          maps.byKind.count("block") ? maps.byKind.at("block") : std::set<std::string>{})
@@ -158,6 +170,7 @@ int main(int argc, char** argv) {
         PaintMaps(out, maps);
         PaintAds(out, maps, colors);
         PaintItems(out);
+        PaintTutorial(out);
         out.Texture("app_icon", art::PaintAppIcon(colors));
         std::ofstream(std::filesystem::path(argv[2]) / "art" / ".stamp")
             << out.Written().size() << " files\n";

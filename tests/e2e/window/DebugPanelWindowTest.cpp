@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/e2e/window/XvfbSession.h"
 
@@ -49,6 +50,12 @@ class DebugPanelWindowTest : public ::testing::Test {
                   ("deepdrop-debug-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "data");
+        // A player who answered the consent dialog before: the boot goes straight on
+        // (WindowTest answers it through the window).
+        engine::SqlitePreferenceStore store(folder_ / "data" /
+                                            engine::SqlitePreferenceStore::kFileName);
+        store.SetInt("HouseAdsConsent", 0);
+        store.Save();
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -180,8 +187,9 @@ TEST_F(DebugPanelWindowTest,
     EXPECT_EQ(Game(after).value("readyScreenShown", false), true);
     EXPECT_EQ(Debug(after)["fieldDigest"].dump(), *digest) << "a block moved";
 
-    // Beside the panel the finger is the game's again: the level starts.
-    Xdotool({"mousemove", "--window", id, "360", "1180"});
+    // Beside the panel (and above the house banner at the bottom) the finger is the
+    // game's again: the level starts.
+    Xdotool({"mousemove", "--window", id, "360", "1050"});
     Xdotool({"click", "1"});
     EXPECT_TRUE(reports.WaitFor(
         [pressesBefore](const Json& r) {

@@ -46,5 +46,9 @@ std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed);
 // of the shown, usable buttons of the level's own screens (not the settings button nor
 // the options panel), in the order the scene made them.
 std::vector<engine::Vec2> VisibleButtonCentres();
+// The game scene's ready screen is up and its ball still waits for the first touch.
+bool WaitingForFirstTouch();
+// A scene change is under way (a touch on its cover is lost).
+bool SceneChanging();
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiElements.h"
+#include "game/ads/GDPR.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSetup.h"
 #include "game/audio/GameClips.h"
@@ -22,6 +23,7 @@
 #include "game/hints/HintCoordinator.h"
 #include "game/rewards/FieldRewards.h"
 #include "game/rewards/StarManager.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/BallTemplate.h"
 #include "game/scenes/BlockFieldRig.h"
 #include "game/scenes/CameraRig.h"
@@ -34,10 +36,12 @@
 #include "game/scenes/RewardTemplates.h"
 #include "game/scenes/SceneBasics.h"
 #include "game/scenes/TouchSurface.h"
+#include "game/scenes/TutorialObjects.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AimingCameraHold.h"
+#include "game/ui/FieldViewport.h"
 #include "game/ui/LevelSelectScreen.h"
 #include "game/ui/OptionManager.h"
 #include "game/ui/ParticleTrigger.h"
@@ -52,6 +56,8 @@ using Main::Scripts::System::SceneProgressManager;
 
 constexpr float kBallStartHeight = 2;
 constexpr float kSkyDepth = 12;
+// A move hint appears after this long without a touch of the field (levels 1 to 10).
+constexpr float kHintQuietSeconds = 5;
 
 engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 scale) {
     engine::GameObject& object = engine::GameObject::Create(name);
@@ -194,13 +200,28 @@ void BuildBlockScene() {
     const Hud hud = BuildHud({effects.coins, effects.stars, effects.gems});
     const RewardCounters& counters = hud.counters;
     BuildHeartsDisplay();
+    // The field is seen between the HUD's top band and the banner's strip.
+    auto& fieldView = rig.camera->gameObject().AddComponent<UI::FieldViewport>();
+    fieldView.camera = rig.camera;
+    fieldView.top = hud.band;
+    fieldView.bottom = hud.bannerStrip;
 
     // What the field's news sets off above it.
     Player::ConnectFieldRewards(field);
     if (auto* balls = Player::BallManager::Instance())
         balls->FollowField(field.Events());
-    AddManager<HintCoordinator>().ListenTo(field.Events());
-    AddManager<Tutorial::TutorialManager>();
+    auto& hints = AddManager<HintCoordinator>();
+    hints.interval = kHintQuietSeconds;
+    hints.ListenTo(field.Events());
+    if (auto* input = InputManager::Instance()) {
+        input->OnTouchEnter()
+            .Subscribe([&hints](const engine::Unit&) { hints.OnPlayerTouch(); })
+            .AddTo(hints);
+        input->OnTouchStay()
+            .Subscribe([&hints](const engine::Unit&) { hints.OnPlayerTouch(); })
+            .AddTo(hints);
+    }
+    BuildTutorialObjects(AddManager<Tutorial::TutorialManager>(), hints);
 
     engine::GameObject::Create("GameStateReport")
         .AddComponent<Main::Scripts::System::GameStateReport>();
@@ -212,12 +233,19 @@ void BuildBlockScene() {
     flow.gemSweeper = counters.gem;
     flow.skyRenderer = &sky;
     const FlowScreens results = BuildFlowPanels(flow);
+    BuildGameSceneAds(flow, counters.coin);
     if (auto* stars = Player::StarManager::Instance())
         stars->backdrop = flow.blackBoard;
     TellResultScreens(results, field, level.level);
 
     auto& options = AddManager<UI::OptionManager>();
     const OptionsScreens screens = BuildOptionsPanel(options, *hud.settingsButton);
+    // The ads' consent, asked again when the player wants: the house network's dialog
+    // comes up over the panel and its answer goes to the attribution at once.
+    const UI::OptionRow consent = options.AddRow("Ad consent", "Change");
+    consent.button->OnClickAsObservable()
+        .Subscribe([](const engine::Unit&) { Ads::GDPR::ShowDynamic(); })
+        .AddTo(*consent.button);
     options.Init({counters.star, counters.coin});
 
     BuildSceneSounds(field);
@@ -228,6 +256,7 @@ void BuildBlockScene() {
     report.hapticSwitch = screens.hapticSwitch;
     report.levelsButton = screens.levelsButton;
     report.resumeButton = screens.resumeButton;
+    report.consentButton = consent.button;
     report.nextButton = results.next;
     report.retryButton = results.retry;
     report.levels = screens.levels;

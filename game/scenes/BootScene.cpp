@@ -7,7 +7,9 @@
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/GDPR.h"
 #include "game/game_flow/Startup.h"
+#include "game/scenes/AdsUi.h"
 #include "game/ui/DungBallRoller.h"
 #include "game/ui/RotateUI.h"
 #include "game/ui/UiKit.h"
@@ -78,9 +80,12 @@ void BuildBootScene() {
     engine::RectTransform& step = UI::CreateBox(canvas, "InitMessage", {0, -280}, {600, 40});
     engine::UiText& stepText = UI::AddText(step, "", 24, engine::Color::Clear());
 
-    auto& startup =
-        engine::GameObject::Create("Startup").AddComponent<Main::Scripts::System::Startup>();
+    engine::GameObject& boot = engine::GameObject::Create("Startup");
+    auto& startup = boot.AddComponent<Main::Scripts::System::Startup>();
     startup.initMessage = &stepText;
+    startup.gdpr = &boot.AddComponent<Ads::GDPR>();
+    // Made once, here: it stays for the whole run.
+    BuildInterstitialTimer();
 }
 
 }  // namespace Scenes

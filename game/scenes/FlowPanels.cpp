@@ -11,6 +11,8 @@
 #include "engine/ui/UiText.h"
 #include "game/audio/GameClips.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/scenes/CounterUi.h"
 #include "game/scenes/ScreenOrder.h"
 #include "game/ui/ButtonInteractableAnimatorSync.h"
@@ -24,7 +26,9 @@ namespace {
 
 namespace UI = Scripts::UI;
 namespace Palette = Scripts::UI::Palette;
+namespace Keys = Scripts::Localization::Keys;
 using engine::Vec2;
+using Scripts::Localization::SetLanguageText;
 
 constexpr Vec2 kWindowSize{580, 640};
 constexpr Vec2 kButtonSize{340, 110};
@@ -87,8 +91,8 @@ engine::RectTransform& BuildCompletePanel(engine::RectTransform& canvas,
     screen.gemCounter = flow.gemSweeper;
     screen.jingle = engine::AudioClips::Load(Scripts::Services::GameClips::LevelCompleteJingle);
     engine::RectTransform& window = UI::CreatePanel(panel, "Window", kWindowSize, {0, 20});
-    screen.title = &UI::CreateLabel(window, "Title", "Level complete!", {0, 250}, {520, 84}, 52,
-                                    Palette::kAccent);
+    screen.title = &UI::CreateLabel(window, "Title", "", {0, 250}, {520, 84}, 52, Palette::kAccent);
+    SetLanguageText(Keys::kLevelComplete, *screen.title);
     // The star turns slowly, as it does before the camera.
     engine::RectTransform& star = UI::CreateBox(window, "Star", {-150, 140}, {96, 96});
     auto& starImage = star.gameObject().AddComponent<engine::UiImage>();
@@ -105,7 +109,8 @@ engine::RectTransform& BuildCompletePanel(engine::RectTransform& canvas,
     screen.gemText = &EarnedLine(window, "Gems", "gem", -40);
     screen.timeText =
         &UI::CreateLabel(window, "Time", "", {0, -118}, {480, 56}, 38, Palette::kSoftText);
-    out.next = &ResultButton(window, "NextButton", "Next", screen);
+    out.next = &ResultButton(window, "NextButton", "", screen);
+    SetLanguageText(Keys::kNext, *UI::ButtonLabel(*out.next));
     out.complete = &screen;
     return panel;
 }
@@ -122,13 +127,15 @@ engine::RectTransform& BuildGameOverPanel(engine::RectTransform& canvas,
     UI::CreateDim(panel, "Dim");
     engine::RectTransform& window = UI::CreatePanel(panel, "Window", {kWindowSize.x, 560});
     const float top = 560.0f / 2;
-    screen.title = &UI::CreateLabel(window, "Title", "Game over", {0, top - 70}, {520, 84}, 58,
-                                    Palette::kDanger);
+    screen.title =
+        &UI::CreateLabel(window, "Title", "", {0, top - 70}, {520, 84}, 58, Palette::kDanger);
+    SetLanguageText(Keys::kGameOver, *screen.title);
     screen.reasonText = &UI::CreateLabel(window, "Reason", "", {0, top - 170}, {500, 110}, 42);
     screen.keptText =
         &UI::CreateLabel(window, "Kept", "", {0, top - 290}, {500, 100}, 34, Palette::kSoftText);
     engine::Button& retry =
-        UI::CreateButton(window, "RetryButton", "Retry", {0, -560.0f / 2 + 90}, kButtonSize);
+        UI::CreateButton(window, "RetryButton", "", {0, -560.0f / 2 + 90}, kButtonSize);
+    SetLanguageText(Keys::kRetry, *UI::ButtonLabel(retry));
     auto& animator = retry.gameObject().AddComponent<engine::Animator>();
     animator.SetController(InteractableController());
     animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -153,7 +160,8 @@ FlowScreens BuildFlowPanels(Main::Scripts::System::SceneProgressManager& flow) {
     engine::RectTransform& ready = UI::CreateFill(canvas, "GameStartPanel");
     engine::RectTransform& backing = UI::CreateBacking(ready, "Backing", {0, -300}, {460, 110});
     UI::AddTransition(backing.gameObject(), UI::ItemTransition());
-    UI::CreateLabel(backing, "TapToStart", "Tap to start", {}, {400, 90}, 56);
+    SetLanguageText(Keys::kTapToStart,
+                    UI::CreateLabel(backing, "TapToStart", "", {}, {400, 90}, 56));
 
     engine::RectTransform& complete = BuildCompletePanel(canvas, flow, out);
     engine::RectTransform& over = BuildGameOverPanel(canvas, flow, out);

@@ -86,14 +86,12 @@ void ResultScreen::Lost(LossReason reason) {
 void ResultScreen::Fill() {
     const long long shown = static_cast<long long>(level) + 1;
     if (outcome == LevelOutcomeKind::Complete) {
-        Write(title, "Level " + std::to_string(shown) + " complete!");
         Write(starText, Plus(_tally.stars));
         Write(coinText, Plus(_tally.coins));
         Write(gemText, Plus(_tally.gems));
         Write(timeText, "Time " + FormatDuration(_tally.Seconds(engine::Time::TimeSinceStart())));
         return;
     }
-    Write(title, "Game over");
     Write(reasonText, LossReasonText(_tally.reason));
     std::string kept = "You keep";
     const Player::ItemSweeper* coins = coinCounter.Get();

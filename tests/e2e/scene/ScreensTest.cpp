@@ -1,8 +1,8 @@
 // Every screen of the game, headless, at the screen sizes players have (a 720 x 1280
 // phone, a tall 1080 x 2340 one, a 768 x 1024 tablet, a 1280 x 720 landscape window), at
 // the largest level and counts a save can hold: each text fits its box at the size it is
-// drawn, nothing leaves the screen, and the HUD's pieces never overlap nor let the field
-// show behind them. The screens are reached as a player reaches them: the finger on the
+// drawn, nothing leaves the screen, the HUD's pieces never overlap nor let the field
+// show behind them, and nothing a player reads or presses lies under the banner ad. The screens are reached as a player reaches them: the finger on the
 // settings button, the levels row, Esc, a lost focus; only the level's end is called
 // as its owners call it.
 //

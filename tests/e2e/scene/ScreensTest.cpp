@@ -2,9 +2,9 @@
 // phone, a tall 1080 x 2340 one, a 768 x 1024 tablet, a 1280 x 720 landscape window), at
 // the largest level and counts a save can hold: each text fits its box at the size it is
 // drawn, nothing leaves the screen, the HUD's pieces never overlap nor let the field
-// show behind them, and nothing a player reads or presses lies under the banner ad. The screens are reached as a player reaches them: the finger on the
-// settings button, the levels row, Esc, a lost focus; only the level's end is called
-// as its owners call it.
+// show behind them, and nothing a player reads or presses lies under the banner ad.
+// The screens are reached as a player reaches them: the finger on the settings button,
+// the levels row, Esc, a lost focus; only the level's end is called as its owners call it.
 //
 // With DEEPDROP_SCREENS_DIR set, each screen is also written there as a PNG
 // (<screen>_<width>x<height>.png), to be looked at.

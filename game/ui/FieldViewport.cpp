@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "engine/camera/Screen.h"
-#include "engine/scene/World.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/HouseAdNetwork.h"
 #include "game/ads/HouseAdScreen.h"
 
 namespace Scripts::UI {
-
-namespace {
-// The house screen is made when the network first needs it: look again now and then.
-constexpr int kLookForHouseEvery = 30;
-}  // namespace
 
 engine::Rect FieldViewportRect(float screenHeight, float bottomPx, float topPx, float minShare) {
     const engine::Rect whole{0, 0, 1, 1};
@@ -32,14 +28,13 @@ engine::Rect FieldViewportRect(float screenHeight, float bottomPx, float topPx, 
 }
 
 float FieldViewport::BannerTopPx() {
-    if (!_house && --_lookForHouseIn <= 0) {
-        _lookForHouseIn = kLookForHouseEvery;
-        _house = engine::World::FindObjectOfType<Ads::HouseAdScreen>();
-    }
-    const Ads::HouseAdScreen* house = _house.Get();
-    if (!house || !house->IsBannerShown())
+    // Only the house network draws its banner in the game's own UI.
+    const auto* house =
+        dynamic_cast<const Ads::HouseAdNetwork*>(&Ads::AdsManager::Instance().Sdk());
+    const Ads::HouseAdScreen* screen = house ? house->Screen() : nullptr;
+    if (!screen || !screen->IsBannerShown())
         return 0;
-    const engine::RectTransform* banner = house->BannerRect();
+    const engine::RectTransform* banner = screen->BannerRect();
     if (!banner)
         return 0;
     const engine::Rect r = banner->ScreenRect();

@@ -17,10 +17,6 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Ads {
-class HouseAdScreen;
-}
-
 namespace Scripts::UI {
 
 // The viewport rectangle (fractions of the screen, bottom-left origin) of the screen
@@ -49,8 +45,6 @@ class FieldViewport : public engine::Component {
     float BannerTopPx();
 
     engine::Rect _viewport{0, 0, 1, 1};
-    engine::Ref<Ads::HouseAdScreen> _house;
-    int _lookForHouseIn = 0;
 };
 
 }  // namespace Scripts::UI

@@ -39,6 +39,7 @@
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/rewards/ItemSweeper.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/GameScenes.h"
 #include "game/stage/Ceiling.h"
 #include "game/ui/AimingCameraHold.h"
@@ -418,6 +419,30 @@ TEST_F(OptionsSceneTest, TheFieldIsSeenAndTouchedAboveTheBannerStrip) {
         EXPECT_FALSE(field->IsDrag()) << "a block under the strip is out of play";
         Finger().Release();
         Step(3);
+    }
+}
+
+// A house banner that is up lifts the field's bottom to its top edge wherever it is
+// taller than the strip (a tablet's banner is).
+TEST_F(OptionsSceneTest, AShownHouseBannerTallerThanTheStripLiftsTheField) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Restart();
+        engine::Screen::SetSize(width, height);
+        RegisterGameScenes();
+        engine().Boot(kBannerPreviewScene);
+        auto* house = dynamic_cast<Ads::HouseAdNetwork*>(&Ads::AdsManager::Instance().Sdk());
+        ASSERT_NE(house, nullptr);
+        ASSERT_TRUE(StepUntil(
+            [house] { return house->Screen() && house->Screen()->IsBannerShown(); }, 120));
+        Step(2);
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect banner = house->Screen()->BannerRect()->ScreenRect();
+        const engine::Rect strip =
+            engine::World::Find("BannerStrip")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const float bottom = engine::Camera::main()->ViewportRect().y * height;
+        EXPECT_NEAR(bottom, std::max(banner.YMax(), strip.YMax()), 1);
+        EXPECT_GE(bottom, banner.YMax() - 0.5f) << "the field is seen above the banner";
     }
 }
 

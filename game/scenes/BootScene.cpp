@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/game_flow/Startup.h"
+#include "game/scenes/SaveNoticeUi.h"
 
 namespace Scenes {
 
@@ -43,6 +44,7 @@ void BuildBootScene() {
     auto& startup =
         engine::GameObject::Create("Startup").AddComponent<Main::Scripts::System::Startup>();
     startup.initMessage = &step;
+    BuildSaveNotice();
 }
 
 }  // namespace Scenes

@@ -6,9 +6,14 @@
 // awaiting it:
 //
 //   ready (until the first touch) -> starting (0.5 s) -> playing
-//     -> goal broken -> star collected, 0.5 s -> result (next button)
-//        -> stored level + 1 -> 3 s -> reload
+//     -> goal broken: what the level earned is saved -> star collected, 0.5 s
+//        -> result (next button) -> 3 s -> reload, next level
 //     -> GameOver() -> game-over screen (retry button) -> reload, same level
+//
+// The moment the goal is seen broken, everything the level earned is stored as one
+// batch and flushed: the next level, the star, the coins (those still flying to their
+// counter included) and the gems and power reset. A kill at any moment therefore leaves
+// the state before the level or after it, never a mix; Next only moves on.
 //
 // The phase is the point the chain has reached; there is no state variable. GameOver()
 // cancels the chain in any phase before the goal breaks and is ignored after it, so a
@@ -71,8 +76,15 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::Ref<engine::Renderer> skyRenderer;  // optional
 
     // --- the stored level (0-based; shown plus 1) ---
+    // A stored level below 0 is a damaged save: it is repaired to 0 (with a warning) as
+    // it is read.
     static int CurrentLevel();
+    // Stores and flushes (a store that cannot save keeps it pending).
     static void SetCurrentLevel(int level);
+    // The level after `level`; the int limit stays where it is.
+    static int NextLevel(int level);
+    // "Level 12" for the level stored as 11.
+    static std::string LevelLabel(int level);
     // Stores `level` and reloads the current scene behind a fade (1.5 s delay).
     void SetLevel(int level);
     // Where the black board stands (stars are placed in front of it).
@@ -86,6 +98,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     bool IsGameOver() const { return _isGameOver; }
     bool IsGoalBreak() const { return _isGoalBreak; }
     bool IsGetStar() const { return _isGetStar; }
+    // The completed level's earnings are stored (flushed, when the store takes them).
+    bool IsCompletionStored() const { return _isCompletionStored; }
     // The level this scene plays, as the setup read it.
     int PlayedLevel() const { return _level; }
 
@@ -97,6 +111,7 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     void InitManagers(const ::Scripts::LevelSystem::LevelParameters& level);
     void ListenForTheEnd();
     void LoadCounters();
+    void SaveCompletedLevel();
 
     engine::Task<> GameAsync();
     engine::Task<> GameProgress(engine::CancellationToken ct);
@@ -111,6 +126,7 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     bool _isGameOver = false;
     bool _isGoalBreak = false;
     bool _isGetStar = false;
+    bool _isCompletionStored = false;
     engine::CancellationTokenSource _cts;
     engine::AudioClipPtr _bgmClip;
     int _level = 0;

@@ -25,6 +25,7 @@
 #include "game/scenes/FlowPanels.h"
 #include "game/scenes/HeartsDisplay.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SaveNoticeUi.h"
 #include "game/scenes/SceneBasics.h"
 #include "game/scenes/TouchSurface.h"
 #include "game/stage/Ceiling.h"
@@ -103,6 +104,7 @@ void BuildBlockScene() {
         stars->backdrop = flow.blackBoard;
 
     AddManager<UI::OptionManager>().Init({counters.star, counters.coin});
+    BuildSaveNotice();
 }
 
 }  // namespace Scenes

@@ -44,7 +44,7 @@ class DesktopGame {
     void PaceFrame(SteadyTime frameStart) const;
     void CountPointer();
     void Report(const char* reason);
-    void Finish();
+    int Finish();
 
     RunOptions options_;
     SteadyTime started_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/DesktopAssets.h"
+#include "app/DesktopSignals.h"
 #include "app/PlayCommand.h"
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -60,7 +62,7 @@ int RunHeadless(const RunOptions& options) {
         std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {
-            std::cerr << "deepdrop: no scene named \"" << scene << "\"\n";
+            std::cerr << "deepdrop: " << UnknownSceneMessage(scene) << "\n";
             return 2;
         }
         if (options.screenshotEvery > 0)
@@ -73,17 +75,40 @@ int RunHeadless(const RunOptions& options) {
         pipeline.SetUiSource(
             [](engine::UiDrawList& items) { engine::Canvas::CollectDrawItems(items); });
         long drawn = 0;
+        // A picture that cannot be written (a full disk) ends the run with exit 1 after
+        // the frame: thrown out of the frame it would leave the engine mid-frame.
+        std::string shotFailure;
         engine.AddPhaseHook(engine::FramePhase::Render, [&] {
             pipeline.RenderFrame();
             ++drawn;
-            if (options.screenshotEvery > 0 && drawn % options.screenshotEvery == 0)
-                engine::SaveScreenshot(*backend, EveryFrameFile(options, drawn));
+            if (options.screenshotEvery > 0 && drawn % options.screenshotEvery == 0 &&
+                shotFailure.empty()) {
+                try {
+                    engine::SaveScreenshot(*backend, EveryFrameFile(options, drawn));
+                } catch (const engine::ImageError& e) {
+                    shotFailure = e.what();
+                    engine.RequestQuit();
+                }
+            }
         });
         engine.Boot(scene);
-        engine.RunFrames(options.frames, kFrameSeconds);
-        if (options.screenshot)
-            engine::SaveScreenshot(*backend, *options.screenshot);
+        for (int frame = 0; frame < options.frames; ++frame) {
+            if (engine.QuitRequested() || QuitSignalled())
+                break;
+            engine.RunFrames(1, kFrameSeconds);
+        }
+        if (options.screenshot && shotFailure.empty() && !QuitSignalled()) {
+            try {
+                engine::SaveScreenshot(*backend, *options.screenshot);
+            } catch (const engine::ImageError& e) {
+                shotFailure = e.what();
+            }
+        }
         engine.Quit();
+        if (!shotFailure.empty()) {
+            std::cerr << "deepdrop: " << shotFailure << "\n";
+            return 1;
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "deepdrop: " << e.what() << "\n";

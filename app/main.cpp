@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
+#include "app/DesktopSignals.h"
 #include "app/HeadlessRunner.h"
 
 // Leaks the system's libraries make while the window is open (D-Bus, Mesa's GL) are
@@ -23,12 +24,17 @@ int Run(const std::vector<std::string>& args) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     switch (parsed.kind) {
         case app::ParsedCommandLine::Kind::Help:
+            app::RestoreDefaultQuitSignals();
             std::cout << app::HelpText();
             return 0;
         case app::ParsedCommandLine::Kind::Error:
+            app::RestoreDefaultQuitSignals();
             std::cerr << "deepdrop: " << parsed.error << "\n\n" << app::HelpText();
             return 2;
         case app::ParsedCommandLine::Kind::Tool:
+            // Only "play" runs frames and stops at a signal.
+            if (parsed.tool != "play")
+                app::RestoreDefaultQuitSignals();
             return app::RunTool(parsed.tool, parsed.toolArgs);
         case app::ParsedCommandLine::Kind::Run:
             break;
@@ -41,6 +47,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a quit signal from here on saves progress and exits 0.
+    app::InstallQuitSignals();
     // Whatever escapes a tool or the run ends in a message and an exit code, not an abort.
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/resources/AssetRoot.h"
@@ -89,14 +91,32 @@ std::filesystem::path SdlTextRasterizer::FontFile(std::string_view name, bool bo
     return {};
 }
 
+const std::vector<unsigned char>* SdlTextRasterizer::FileBytes(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto it = files_.find(key); it != files_.end())
+        return it->second.empty() ? nullptr : &it->second;
+    // Read whole and closed at once: faces of every size are opened from this memory, so
+    // the process holds no open font file at all.
+    std::vector<unsigned char> bytes;
+    if (std::ifstream in(file, std::ios::binary); in)
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    auto& kept = files_.emplace(key, std::move(bytes)).first->second;
+    return kept.empty() ? nullptr : &kept;
+}
+
 _TTF_Font* SdlTextRasterizer::Find(const FontFace& face) {
-    for (const OpenFont& f : fonts_)
-        if (f.pixelSize == face.pixelSize && f.bold == face.bold && f.name == face.name)
+    ++useClock_;
+    for (OpenFont& f : fonts_)
+        if (f.pixelSize == face.pixelSize && f.bold == face.bold && f.name == face.name) {
+            f.lastUse = useClock_;
             return f.font;
+        }
     TTF_Font* font = nullptr;
     const auto file = ready_ ? FontFile(face.name, face.bold) : std::filesystem::path{};
-    if (!file.empty())
-        font = TTF_OpenFont(file.c_str(), std::max(1, face.pixelSize));
+    if (const std::vector<unsigned char>* bytes = file.empty() ? nullptr : FileBytes(file)) {
+        if (SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+            font = TTF_OpenFontRW(memory, 1, std::max(1, face.pixelSize));
+    }
     if (!font) {
         std::string label = std::string(face.name) + (face.bold ? " (bold)" : "");
         if (warned_.insert(label).second)
@@ -105,7 +125,16 @@ _TTF_Font* SdlTextRasterizer::Find(const FontFace& face) {
                          ".ttf among the assets or the system fonts; drawing a magenta "
                          "checker in place of its texts");
     }
-    fonts_.push_back({std::string(face.name), face.bold, face.pixelSize, font});
+    // Sizes change with every resize of the window: the faces not used for longest go.
+    if (fonts_.size() >= kMaxFaces) {
+        auto oldest = std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; });
+        if (oldest->font)
+            TTF_CloseFont(oldest->font);
+        fonts_.erase(oldest);
+    }
+    fonts_.push_back({std::string(face.name), face.bold, face.pixelSize, font, useClock_});
     return font;
 }
 

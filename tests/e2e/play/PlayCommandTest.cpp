@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
+
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/support/ChildProcess.h"
 
@@ -153,6 +155,49 @@ TEST_F(PlayCommandTest, ATerminationSignalKeepsProgressAndExitsZero) {
         EXPECT_TRUE(run.status.Succeeded()) << run.status << "\n" << run.err;
         EXPECT_EQ(StoredLevel(), 6);
     }
+}
+
+// SIGTERM or SIGINT in the program's first moments met the default action: the handlers
+// came only after the store was open and the scenes were registered. A store another copy
+// of the game holds locked makes those moments seconds long.
+TEST_F(PlayCommandTest, AQuitSignalWhileTheStoreOpensStillExitsZeroWithProgressKept) {
+    const fs::path file = dir_ / "data" / engine::SqlitePreferenceStore::kFileName;
+    fs::create_directories(file.parent_path());
+    {
+        engine::SqlitePreferenceStore store(file);
+        store.SetInt("CurrentLevel", 6);
+        store.Save();
+    }
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(lock);
+    struct Run {
+        const char* what;
+        std::vector<std::string> argv;
+    };
+    const Run runs[] = {
+        {"headless",
+         {DEEPDROP_BINARY, "--headless", "--frames", "1000000", "--data-dir",
+          (dir_ / "data").string()}},
+        {"play",
+         {DEEPDROP_BINARY, "play", "--levels", "1000", "--data-dir", (dir_ / "data").string()}},
+    };
+    for (const Run& run : runs) {
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(run.what) + " " + std::to_string(sig));
+            ChildProcessOptions options;
+            options.signalAfter = {{std::chrono::milliseconds(300), sig}};
+            options.timeout = std::chrono::milliseconds(60000);
+            RunResult result = RunProgram(run.argv, std::move(options));
+            EXPECT_TRUE(result.status.Succeeded()) << result.status << "\n" << result.err;
+        }
+    }
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+    EXPECT_EQ(StoredLevel(), 6);
 }
 
 }  // namespace

@@ -47,7 +47,11 @@ void LevelWatch::Sample() {
     }
     CountBreaks();
     ReadCounters();
-    if (const BallManager* ball = Existing<BallManager>())
+    // Once the level's earnings are stored the power is back at its start for the next
+    // level: the level's own power is the one it ended with.
+    const SceneProgressManager* flow = Existing<SceneProgressManager>();
+    const bool stored = flow && flow->IsCompletionStored();
+    if (const BallManager* ball = Existing<BallManager>(); ball && !stored)
         _counts.power = ball->CurrentRank();
     if (const HpManager* hp = Existing<HpManager>())
         _counts.heartsLost = std::max(_counts.heartsLost, hp->MaxHp() - hp->CurrentHp());

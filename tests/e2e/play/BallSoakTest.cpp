@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -37,7 +40,11 @@ namespace {
 
 using Main::Scripts::System::SceneProgressManager;
 
-constexpr double kStillLimit = 5;
+double StillLimit() {
+    if (const char* text = std::getenv("DEEPDROP_SOAK_STILL_SECONDS"); text && *text)
+        return std::atof(text);
+    return 5;
+}
 constexpr float kStillDistance = 0.02f;
 // A level the monkey cannot end is left after this long, for another.
 constexpr double kLevelSeconds = 90;
@@ -67,6 +74,67 @@ std::string CellsAround(const Scripts::BlockSystem::BlockManager& field, engine:
     return out.str();
 }
 
+// Presses, drags and taps on the blocks right around the ball at any moment: the ball is
+// frozen and let go again and again, and blocks are traded under it and beside it. The
+// monkey plays whenever there is no ball in play (the ready screen, the buttons).
+class BallPester {
+  public:
+    explicit BallPester(unsigned seed) : random_(seed) {}
+
+    // False when it left the frame to the monkey.
+    bool Act(engine::ScriptedPointer& finger, const Scripts::Player::Ball* ball) {
+        if (!ball || (!ball->IsActive() && !held_)) {
+            if (held_) {
+                finger.Release();
+                held_ = false;
+            }
+            return false;
+        }
+        if (held_) {
+            if (--hold_ <= 0) {
+                finger.Release();
+                held_ = false;
+            } else if (Chance(0.4)) {
+                finger.Move(target_);
+            }
+            return true;
+        }
+        if (!Chance(0.15))
+            return true;
+        const engine::Vec3 at = ball->transform().Position();
+        std::uniform_int_distribution<int> offset(-1, 1);
+        const engine::Vec3 cell{std::round(at.x) + static_cast<float>(offset(random_)),
+                                std::round(at.y) + static_cast<float>(offset(random_)), 0};
+        switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
+            case 0:  // a tap inside one frame
+                finger.Press(cell).Release();
+                return true;
+            case 1:  // a short hold
+                hold_ = std::uniform_int_distribution<int>(1, 3)(random_);
+                target_ = cell;
+                break;
+            default: {  // a drag of a cell or two
+                hold_ = std::uniform_int_distribution<int>(2, 24)(random_);
+                const float dx = static_cast<float>(offset(random_));
+                const float dy = dx != 0 ? 0.0f : static_cast<float>(offset(random_));
+                target_ = cell + engine::Vec3{dx, dy, 0} * static_cast<float>(1 + hold_ % 2);
+                break;
+            }
+        }
+        finger.Press(cell);
+        held_ = true;
+        return true;
+    }
+
+  private:
+    bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+    std::mt19937 random_;
+    bool held_ = false;
+    int hold_ = 0;
+    engine::Vec3 target_{};
+};
+
 class BallSoakTest : public engine::testing::SceneFixture {
   protected:
     void SetUp() override {
@@ -85,18 +153,29 @@ class BallSoakTest : public engine::testing::SceneFixture {
 
 TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
     const double totalSeconds = SoakMinutes() * 60;
-    const unsigned seeds[] = {11, 23, 37, 41};
-    const double perSeed = totalSeconds / std::size(seeds);
+    const double stillLimit = StillLimit();
+    // Seeds and where they start: the first levels, later maps, and the far end of the
+    // table where every value has grown.
+    const struct {
+        unsigned seed;
+        int level;
+    } runs[] = {{11, 0}, {23, 60}, {37, 333}, {41, 100000}, {53, 2147483640}, {64, 12}};
+    const double perSeed = totalSeconds / std::size(runs);
     double played = 0;
     double ballInPlay = 0;
     int levels = 0;
-    for (unsigned seed : seeds) {
+    for (const auto& run : runs) {
+        const unsigned seed = run.seed;
         SCOPED_TRACE("seed " + std::to_string(seed));
         Restart();
         engine::Screen::SetSize(720, 1280);
-        SceneProgressManager::SetCurrentLevel(static_cast<int>(seed % 13));
+        SceneProgressManager::SetCurrentLevel(run.level);
         engine().Boot(engine::SceneRegistry::NameAt(0));
         PlayMonkey monkey(seed);
+        // Every other seed pesters the ball instead of playing anywhere.
+        std::optional<BallPester> pester;
+        if (seed % 2 == 1)
+            pester.emplace(seed);
         engine::ScriptedPointer& finger = Finger();
         double levelStart = engine::Time::TimeSinceStart();
         std::int64_t sceneGeneration = -1;
@@ -112,7 +191,9 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
                 : flow->IsCompletionStored() ? Main::Scripts::System::LevelOutcome::Complete
                 : flow->IsGameOver()         ? Main::Scripts::System::LevelOutcome::GameOver
                                              : Main::Scripts::System::LevelOutcome::Playing;
-            monkey.Act({engine::Time::FrameCount(), flow != nullptr, outcome}, finger);
+            const auto* ballsNow = Scripts::Player::BallManager::IfRegistered();
+            if (!pester || !pester->Act(finger, ballsNow ? ballsNow->CurrentBall() : nullptr))
+                monkey.Act({engine::Time::FrameCount(), flow != nullptr, outcome}, finger);
             Step();
             const double now = engine::Time::TimeSinceStart();
             flow = SceneProgressManager::IfRegistered();
@@ -125,7 +206,8 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
             }
             auto* changer = Main::Scripts::System::SceneChanger::Instance();
             if (flow && now - levelStart > kLevelSeconds && changer && !changer->IsChanging()) {
-                SceneProgressManager::SetCurrentLevel(flow->PlayedLevel() + 1);
+                SceneProgressManager::SetCurrentLevel(
+                    SceneProgressManager::NextLevel(flow->PlayedLevel()));
                 changer->SceneChangeAsync(changer->CurrentSceneName(), 0, 0.5f).Forget();
                 levelStart = now;
             }
@@ -154,7 +236,7 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
             }
             ballInPlay += engine::Time::DeltaTime();
             still += engine::Time::DeltaTime();
-            if (still > kStillLimit) {
+            if (still > stillLimit) {
                 const engine::Rigidbody* body = ball->GetComponent<engine::Rigidbody>();
                 FAIL() << "the ball stood still for " << still << " s at (" << at.x << ", " << at.y
                        << ") in level " << flow->PlayedLevel() << ", frame "

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,23 @@ TEST_F(PlayCommandTest, AQuitSignalWhileTheStoreOpensStillExitsZeroWithProgressK
     sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(lock);
     EXPECT_EQ(StoredLevel(), 6);
+}
+
+// A store that cannot be written hung the boot for ever; now the game plays, keeps its
+// progress in memory and says once why it cannot save.
+TEST_F(PlayCommandTest, AStoreThatCannotBeWrittenStillPlaysAndSaysSoOnce) {
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "in the way";
+    RunResult run = Play("--level 0 --levels 1 --json", (notAFolder / "data").string());
+    ASSERT_EQ(run.status.code, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["result"], "complete");
+    std::size_t told = 0;
+    for (std::size_t at = run.err.find("Progress cannot be saved"); at != std::string::npos;
+         at = run.err.find("Progress cannot be saved", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << run.err;
 }
 
 }  // namespace

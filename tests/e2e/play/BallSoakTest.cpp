@@ -218,7 +218,11 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
             if (wasDragging && !dragging)
                 lastDragEnd = static_cast<int>(engine::Time::FrameCount());
             wasDragging = dragging;
-            const bool inPlay = flow && field && field->IsActive && ball && ball->IsActive() &&
+            // The level runs once its ready panel has gone; the ball's own state is what is
+            // watched (a ball left frozen with no block held is as still as one stuck).
+            const engine::GameObject* readyPanel = flow ? flow->gameStartPanel.Get() : nullptr;
+            const bool started = readyPanel && !readyPanel->ActiveSelf();
+            const bool inPlay = flow && started && field && field->IsActive && ball &&
                                 ball->gameObject().ActiveInHierarchy() && !flow->IsGoalBreak() &&
                                 !flow->IsGameOver() && !dragging;
             if (!inPlay) {
@@ -243,6 +247,7 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
                        << engine::Time::FrameCount() << " (last drag ended at frame " << lastDragEnd
                        << "); velocity " << (body ? body->Velocity().Magnitude() : -1.0f)
                        << (body && body->IsKinematic() ? ", kinematic" : "")
+                       << (ball->IsActive() ? "" : ", frozen by the field")
                        << "; the field around it (biome, x broken, . empty):"
                        << CellsAround(*field, at);
             }

@@ -12,7 +12,10 @@
 #include <string>
 #include <variant>
 
+#include "app/AdServices.h"
+#include "app/PlayAds.h"
 #include "app/PlayBot.h"
+#include "app/PlayIdle.h"
 #include "app/PlayMonkey.h"
 #include "app/PlayOutput.h"
 #include "app/PlaySignals.h"
@@ -30,6 +33,7 @@
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -61,15 +65,16 @@ class PlayRun {
           out_(out),
           table_(out),
           bar_(std::cerr, isatty(2) && !options.json),
-          player_(options.player == PlayerKind::Bot
-                      ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
-                      : std::make_unique<PlayMonkey>(options.seed)) {}
+          ads_(options.consent),
+          player_(MakePlayer(options.player, options.seed)) {}
 
     void Run();
     const PlaySummary& Summary() const { return summary_; }
 
   private:
     void Frame();
+    // The ads and the consent dialog first; the player while they leave the screen free.
+    void Act();
     void OnSceneChanged(const engine::SceneInfo& next);
     void EndLevel(LevelResult result);
     double LevelSeconds() const { return engine::Time::TimeSinceStart() - levelStart_; }
@@ -78,6 +83,7 @@ class PlayRun {
     std::ostream& out_;
     PlayTable table_;
     ProgressBar bar_;
+    PlayAds ads_;
     std::unique_ptr<PlayPlayer> player_;
     engine::ScriptedPointer* finger_ = nullptr;
     Main::Scripts::System::LevelWatch watch_;
@@ -106,13 +112,18 @@ void PlayRun::Run() {
         [this](const engine::SceneInfo&, const engine::SceneInfo& next) { OnSceneChanged(next); });
     engine.Boot(engine::SceneRegistry::NameAt(0));
     while (summary_.levels < options_.levels && !StopOnSignals::Requested()) {
-        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        Act();
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }
     engine::SceneManager::RemoveActiveSceneChanged(watchId);
     bar_.Clear();
     engine.Quit();
+}
+
+void PlayRun::Act() {
+    if (!ads_.Act(engine::Time::FrameCount(), *finger_))
+        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
 }
 
 void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
@@ -179,6 +190,18 @@ void PlayRun::EndLevel(LevelResult result) {
 
 }  // namespace
 
+std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed) {
+    switch (kind) {
+        case PlayerKind::Monkey:
+            return std::make_unique<PlayMonkey>(seed);
+        case PlayerKind::Idle:
+            return std::make_unique<PlayIdle>();
+        case PlayerKind::Bot:
+            break;
+    }
+    return std::make_unique<PlayBot>();
+}
+
 int RunPlayCommand(const std::vector<std::string>& args) {
     for (const auto& arg : args)
         if (arg == "--help" || arg == "-h") {
@@ -200,12 +223,15 @@ int RunPlayCommand(const std::vector<std::string>& args) {
     });
     try {
         const auto wallStart = std::chrono::steady_clock::now();
+        const auto dataFolder = engine::ResolveDataDir(options.dataDir);
         engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
-            engine::ResolveDataDir(options.dataDir) / engine::SqlitePreferenceStore::kFileName));
+            dataFolder / engine::SqlitePreferenceStore::kFileName));
+        InstallAdServices(dataFolder);
         if (options.level)
             SceneProgressManager::SetCurrentLevel(*options.level);
         engine::Random::SetSeed(options.seed);
         Scenes::RegisterGameScenes();
+        Scripts::Localization::LocalizationDatabase::Startup();
         PlayRun run(options, std::cout);
         run.Run();
         PlaySummary summary = run.Summary();

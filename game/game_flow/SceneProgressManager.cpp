@@ -22,6 +22,8 @@
 #include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/StarManager.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
@@ -79,9 +81,9 @@ int SceneProgressManager::NextLevel(int level) {
     return level < std::numeric_limits<int>::max() ? std::max(level, -1) + 1 : level;
 }
 
-std::string SceneProgressManager::LevelLabel(int level) {
+std::string SceneProgressManager::ShownLevelNumber(int level) {
     // Shown plus one, in 64 bits: the last level there is still reads right.
-    return "Level " + std::to_string(static_cast<std::int64_t>(level) + 1);
+    return std::to_string(static_cast<std::int64_t>(level) + 1);
 }
 
 void SceneProgressManager::SaveCompletedLevel() {
@@ -127,6 +129,7 @@ void SceneProgressManager::GameOver() {
         return;
     _isGameOver = true;
     _cts.Cancel();
+    _onLevelEnd.OnNext(LevelOutcome::GameOver);
 }
 
 void SceneProgressManager::Awake() {
@@ -145,7 +148,8 @@ void SceneProgressManager::SetupLevel() {
     _level = p.level;
     _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
-        text->SetText(LevelLabel(p.level));
+        ::Scripts::Localization::SetLanguageText(::Scripts::Localization::Keys::kLevelNumber, *text,
+                                                 {ShownLevelNumber(p.level)});
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);
@@ -242,6 +246,7 @@ engine::Task<> SceneProgressManager::GameAsync() {
 engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) {
     co_await WaitingForGameStart(ct);
     co_await engine::WaitUntil([this] { return _isGoalBreak; }, ct);
+    _onLevelEnd.OnNext(LevelOutcome::Complete);
     GameEnd();
     // The goal's coins and the star were earned in the frame it broke.
     SaveCompletedLevel();
@@ -274,6 +279,7 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
     co_await engine::FirstValue(input->OnTouchEnter(), ct);
 
     balls->SetBallEnable(true);
+    _onLevelStart.OnNext();
     ceiling->SetIsActive(true);
     ceiling->Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())

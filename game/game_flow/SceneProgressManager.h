@@ -26,9 +26,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Cancellation.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
+#include "game/game_flow/LevelWatch.h"
 #include "game/kit/MonoSingleton.h"
 #include "game/rewards/GemSweeper.h"
 #include "game/rewards/ItemSweeper.h"
@@ -83,8 +86,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     static void SetCurrentLevel(int level);
     // The level after `level`; the int limit stays where it is.
     static int NextLevel(int level);
-    // "Level 12" for the level stored as 11.
-    static std::string LevelLabel(int level);
+    // "12" for the level stored as 11 (the number the level text shows).
+    static std::string ShownLevelNumber(int level);
     // Stores `level` and reloads the current scene behind a fade (1.5 s delay).
     void SetLevel(int level);
     // Where the black board stands (stars are placed in front of it).
@@ -102,6 +105,11 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     bool IsCompletionStored() const { return _isCompletionStored; }
     // The level this scene plays, as the setup read it.
     int PlayedLevel() const { return _level; }
+
+    // Play began (the first touch released the ball); play ended, at the goal or in a
+    // game over. Each at most once per level, for whatever follows play from above.
+    engine::Observable<engine::Unit> OnLevelStart() const { return _onLevelStart; }
+    engine::Observable<LevelOutcome> OnLevelEnd() const { return _onLevelEnd; }
 
   protected:
     void Awake() override;
@@ -130,6 +138,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::CancellationTokenSource _cts;
     engine::AudioClipPtr _bgmClip;
     int _level = 0;
+    engine::Subject<engine::Unit> _onLevelStart;
+    engine::Subject<LevelOutcome> _onLevelEnd;
 };
 
 }  // namespace Main::Scripts::System

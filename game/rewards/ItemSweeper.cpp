@@ -107,6 +107,16 @@ void ItemSweeper::Earn(int n) {
     _sinceEarn = 0;
 }
 
+void ItemSweeper::AddAndSave(int count) {
+    if (count <= 0)
+        return;
+    // Given outside play: it counts though the level's count is closed, and it never stands
+    // in for what is still on its way.
+    _beginValue = SaturatingAdd(_beginValue, count);
+    ShowAdded(count);
+    SaveBeginValue();
+}
+
 void ItemSweeper::StartForceActive(const std::string& key) {
     if (std::find(_forceActiveKeys.begin(), _forceActiveKeys.end(), key) == _forceActiveKeys.end())
         _forceActiveKeys.push_back(key);
@@ -180,12 +190,16 @@ void ItemSweeper::AddArrivals() {
         added = earned;
     if (added <= 0)
         return;
+    _beginValue = SaturatingAdd(_beginValue, added);
+    ShowAdded(added);
+}
+
+void ItemSweeper::ShowAdded(int added) {
     AudioManager* audio = AudioManager::Instance();
     if (audio && hapticPower > 0)
         audio->SingleHaptic(hapticPower);
     if (audio)
         audio->PlayRandomConstPitch(pointClip, kRepeatLimit, pointClipVolume, HapticType::None);
-    _beginValue = SaturatingAdd(_beginValue, added);
     ShowBeginValue();
     OverrideUpdate();
     EmitAddedText(added);

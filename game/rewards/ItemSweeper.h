@@ -77,6 +77,9 @@ class ItemSweeper : public engine::Component {
     // The count is final for this scene: arrivals only show what was earned.
     void Close() { _closed = true; }
     bool IsClosed() const { return _closed; }
+    // Adds `count` as arrivals do (sound, text, flash, shake) and saves at once: for what
+    // the player is given outside play (an ad's reward). Nothing for 0 or less.
+    void AddAndSave(int count);
 
     void StartForceActive(const std::string& key);
     void EndForceActive(const std::string& key);
@@ -119,6 +122,9 @@ class ItemSweeper : public engine::Component {
     void SetIsShow(bool show);
     void UpdateVisibility();
     void AddArrivals();
+    // What the player sees and hears of `added` just counted: sound, the count, text,
+    // flash, shake.
+    void ShowAdded(int added);
     void SettleOwed();
     void EmitAddedText(int added);
     void Flash();

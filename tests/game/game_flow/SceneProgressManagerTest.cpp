@@ -244,7 +244,7 @@ TEST_F(SceneProgressManagerTest, ANegativeStoredLevelIsRepairedWhenItIsRead) {
 // the level must not wrap to a negative one.
 TEST_F(SceneProgressManagerTest, TheLastRepresentableLevelIsShownAndKeptWithoutOverflow) {
     constexpr int kLast = std::numeric_limits<int>::max();
-    EXPECT_EQ(SceneProgressManager::LevelLabel(kLast), "Level 2147483648");
+    EXPECT_EQ(SceneProgressManager::ShownLevelNumber(kLast), "2147483648");
     EXPECT_EQ(SceneProgressManager::NextLevel(kLast), kLast);
     EXPECT_EQ(SceneProgressManager::NextLevel(kLast - 1), kLast);
     EXPECT_EQ(SceneProgressManager::NextLevel(-5), 0);

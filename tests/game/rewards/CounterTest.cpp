@@ -217,5 +217,21 @@ TEST_F(CounterTest, AClosedCountOnlyShowsWhatWasEarnedAndEarnedParticlesThatNeve
     EXPECT_EQ(other.Count(), 4);
 }
 
+// An ad's reward on the result screen went the way of arrivals: a closed count dropped it,
+// and coins still on their way swallowed it.
+TEST_F(CounterTest, ARewardGivenOutsidePlayCountsOnAClosedCountAndBesideCoinsStillFlying) {
+    counter_->SaveInitAndLoad("Ball_CoinCount");
+    counter_->Earn(5);
+    Fly(5);
+    counter_->Close();
+    counter_->AddAndSave(50);
+    EXPECT_EQ(counter_->Count(), 55);
+    EXPECT_EQ(IntPrefService::Load("Ball_CoinCount", -1), 55) << "saved at once";
+    EXPECT_THAT(ShownTexts(), ElementsAre("+50"));
+    StepUntilAdded();
+    EXPECT_EQ(counter_->Count(), 55) << "the flying coins only show what was earned";
+    EXPECT_EQ(counter_->BeginValue(), 55);
+}
+
 }  // namespace
 }  // namespace Scripts::Player::Testing

@@ -33,6 +33,7 @@
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/support/SceneFixture.h"
 
 namespace app {
@@ -222,9 +223,14 @@ TEST_F(BallSoakTest, TheBallNeverStandsStillWhileALevelRunsAndNoBlockIsHeld) {
             // watched (a ball left frozen with no block held is as still as one stuck).
             const engine::GameObject* readyPanel = flow ? flow->gameStartPanel.Get() : nullptr;
             const bool started = readyPanel && !readyPanel->ActiveSelf();
+            // A lesson of the first levels holds the ball until its swipe is made: the game
+            // waits for the player there, as it should.
+            const auto* tutorial = Scripts::Tutorial::TutorialManager::IfRegistered();
+            const bool lesson =
+                (ball && ball->IsActiveLock()) || (tutorial && tutorial->IsWaitingForSwipe());
             const bool inPlay = flow && started && field && field->IsActive && ball &&
                                 ball->gameObject().ActiveInHierarchy() && !flow->IsGoalBreak() &&
-                                !flow->IsGameOver() && !dragging;
+                                !flow->IsGameOver() && !dragging && !lesson;
             if (!inPlay) {
                 still = 0;
                 if (ball)

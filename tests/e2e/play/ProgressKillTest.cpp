@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/scenes/AdsUi.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -117,6 +118,12 @@ TEST_F(ProgressKillTest, AKillAtAnyMomentLeavesTheStateBeforeALevelOrAfterItNeve
     ASSERT_GT(states[1].coins, 0) << "and its coins";
     ASSERT_EQ(states[2].level, 2);
     ASSERT_EQ(states[2].stars, 2);
+    // Between the levels the player watches the result screen's reward ad: its coins are
+    // saved on their own, after the level's batch, so level 0 done with the reward is a
+    // whole state too.
+    Progress rewarded = states[1];
+    rewarded.coins += Scenes::kRewardCoins;
+    states.push_back(rewarded);
 
     const int runs = FromEnvironment("DEEPDROP_KILL_RUNS", 24);
     const int workers = FromEnvironment("DEEPDROP_KILL_WORKERS", 4);
@@ -130,7 +137,7 @@ TEST_F(ProgressKillTest, AKillAtAnyMomentLeavesTheStateBeforeALevelOrAfterItNeve
     std::vector<Slot> slots(static_cast<std::size_t>(workers));
     int started = 0;
     int finished = 0;
-    int seen[3] = {0, 0, 0};
+    int seen[4] = {0, 0, 0, 0};
     const auto check = [&](Slot& slot) {
         slot.child->Signal(SIGKILL);
         const ExitStatus status = slot.child->Wait();
@@ -171,8 +178,9 @@ TEST_F(ProgressKillTest, AKillAtAnyMomentLeavesTheStateBeforeALevelOrAfterItNeve
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::cout << runs << " runs killed at random moments: " << seen[0] << " before any level, "
-              << seen[1] << " after level 0, " << seen[2] << " after level 1; none torn\n";
-    EXPECT_GT(seen[0] + seen[1] + seen[2], 0);
+              << seen[1] << " after level 0, " << seen[3] << " after level 0 and its reward, "
+              << seen[2] << " after level 1; none torn\n";
+    EXPECT_GT(seen[0] + seen[1] + seen[2] + seen[3], 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/scene/SceneManager.h"
 #include "game/localisation/LanguageTable.h"
 
 namespace app {
@@ -171,6 +172,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (result.run.screenshot && result.run.frames < 1)
         return fail("--screenshot needs --frames 1 or more (there is no frame to save)");
     return result;
+}
+
+std::string UnknownSceneMessage(const std::string& name) {
+    std::string text = "no scene named \"" + name + "\"; the scenes are ";
+    for (int i = 0; i < engine::SceneRegistry::Count(); ++i)
+        text += (i ? ", \"" : "\"") + engine::SceneRegistry::NameAt(i) + "\"";
+    return text;
 }
 
 }  // namespace app

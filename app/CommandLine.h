@@ -47,4 +47,8 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 
+// What --scene with an unknown name says: the name, then every scene there is, in build
+// order ('no scene named "Bot"; the scenes are "Boot", "BlockScene", ...').
+std::string UnknownSceneMessage(const std::string& name);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/DesktopGame.h"
 
 #include <algorithm>
+#include <iostream>
 #include <thread>
 
 #include "app/DesktopSignals.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -265,14 +267,26 @@ void DesktopGame::SavePanelScreenshot() {
     debug_->Panel().SetScreenshotMessage(std::move(message));
 }
 
-void DesktopGame::Finish() {
+int DesktopGame::Finish() {
     pointer_->Release();
-    if (options_.screenshot)
-        engine::SaveScreenshot(backend_, *options_.screenshot);
+    // A picture that cannot be written (a full disk) is reported and fails the run, after
+    // progress is saved.
+    std::string shotFailure;
+    if (options_.screenshot) {
+        try {
+            engine::SaveScreenshot(backend_, *options_.screenshot);
+        } catch (const engine::ImageError& e) {
+            shotFailure = e.what();
+        }
+    }
     StoreWindow({window_.WindowedBounds(), window_.IsFullscreen()});
     Report("exit");
     // Saves the preference store (the window's placement with the game's progress).
     engine_.Quit();
+    if (shotFailure.empty())
+        return 0;
+    std::cerr << "deepdrop: " << shotFailure << "\n";
+    return 1;
 }
 
 int DesktopGame::Run(const std::string& scene) {
@@ -302,8 +316,7 @@ int DesktopGame::Run(const std::string& scene) {
             break;
         PaceFrame(frameStart);
     }
-    Finish();
-    return 0;
+    return Finish();
 }
 
 }  // namespace app

@@ -48,7 +48,7 @@ class DesktopGame {
     void PaceFrame(SteadyTime frameStart) const;
     void CountPointer();
     void Report(const char* reason);
-    void Finish();
+    int Finish();
     // The debug panel's screenshot button: the picture of the frame being drawn, saved
     // once it is drawn.
     std::string RequestPanelScreenshot();

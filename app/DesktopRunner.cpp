@@ -129,10 +129,9 @@ int RunDesktop(const RunOptions& options) {
         const std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {
-            std::cerr << "deepdrop: no scene named \"" << scene << "\"\n";
+            std::cerr << "deepdrop: " << UnknownSceneMessage(scene) << "\n";
             return 2;
         }
-        InstallQuitSignals();
         return RunWindow(options, scene);
     } catch (const std::exception& e) {
         std::cerr << "deepdrop: " << e.what() << "\n";

@@ -7,8 +7,8 @@ namespace app {
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
 
-extern "C" void OnQuitSignal(int) {
-    g_quit = 1;
+extern "C" void OnQuitSignal(int signal) {
+    g_quit = signal;
 }
 }  // namespace
 
@@ -22,6 +22,16 @@ void InstallQuitSignals() {
 
 bool QuitSignalled() {
     return g_quit != 0;
+}
+
+void RestoreDefaultQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    if (const int pending = g_quit; pending != 0)
+        std::raise(pending);
 }
 
 }  // namespace app

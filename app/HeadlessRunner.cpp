@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app/DebugPanelHost.h"
 #include "app/AdServices.h"
+#include "app/DebugPanelHost.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopFrameStats.h"
+#include "app/DesktopSignals.h"
 #include "app/PlayCommand.h"
 #include "app/StageCommand.h"
 #include "engine/camera/Screen.h"
@@ -21,14 +22,15 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "game/scenes/DebugTools.h"
 #include "game/localisation/LocalizationDatabase.h"
+#include "game/scenes/DebugTools.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -108,7 +110,7 @@ int RunHeadless(const RunOptions& options) {
         std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {
-            std::cerr << "deepdrop: no scene named \"" << scene << "\"\n";
+            std::cerr << "deepdrop: " << UnknownSceneMessage(scene) << "\n";
             return 2;
         }
         if (options.screenshotEvery > 0)
@@ -136,11 +138,21 @@ int RunHeadless(const RunOptions& options) {
             debug->Panel().SetShown(true);
         }
         long drawn = 0;
+        // A picture that cannot be written (a full disk) ends the run with exit 1 after
+        // the frame: thrown out of the frame it would leave the engine mid-frame.
+        std::string shotFailure;
         engine.AddPhaseHook(engine::FramePhase::Render, [&] {
             pipeline.RenderFrame();
             ++drawn;
-            if (options.screenshotEvery > 0 && drawn % options.screenshotEvery == 0)
-                engine::SaveScreenshot(*backend, EveryFrameFile(options, drawn));
+            if (options.screenshotEvery > 0 && drawn % options.screenshotEvery == 0 &&
+                shotFailure.empty()) {
+                try {
+                    engine::SaveScreenshot(*backend, EveryFrameFile(options, drawn));
+                } catch (const engine::ImageError& e) {
+                    shotFailure = e.what();
+                    engine.RequestQuit();
+                }
+            }
             if (auto message = panelShots.SavePending(); message && debug)
                 debug->Panel().SetScreenshotMessage(std::move(*message));
             frames.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -148,11 +160,24 @@ int RunHeadless(const RunOptions& options) {
                            .count());
         });
         engine.Boot(scene);
-        engine.RunFrames(options.frames, kFrameSeconds);
-        if (options.screenshot)
-            engine::SaveScreenshot(*backend, *options.screenshot);
+        for (int frame = 0; frame < options.frames; ++frame) {
+            if (engine.QuitRequested() || QuitSignalled())
+                break;
+            engine.RunFrames(1, kFrameSeconds);
+        }
+        if (options.screenshot && shotFailure.empty() && !QuitSignalled()) {
+            try {
+                engine::SaveScreenshot(*backend, *options.screenshot);
+            } catch (const engine::ImageError& e) {
+                shotFailure = e.what();
+            }
+        }
         debug.reset();
         engine.Quit();
+        if (!shotFailure.empty()) {
+            std::cerr << "deepdrop: " << shotFailure << "\n";
+            return 1;
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "deepdrop: " << e.what() << "\n";

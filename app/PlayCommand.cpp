@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/PlaySignals.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/DataDir.h"
@@ -77,7 +79,6 @@ class PlayRun {
     void Act();
     void OnSceneChanged(const engine::SceneInfo& next);
     void EndLevel(LevelResult result);
-    void KeepTheLastCompletedLevel(engine::Engine& engine);
     double LevelSeconds() const { return engine::Time::TimeSinceStart() - levelStart_; }
 
     const PlayOptions& options_;
@@ -97,7 +98,6 @@ class PlayRun {
     std::int64_t levelStartFrame_ = 0;
     double endedAt_ = 0;
     double lastProgress_ = 0;  // the last level start or end
-    LevelResult lastResult_ = LevelResult::Timeout;
 };
 
 void PlayRun::Run() {
@@ -118,24 +118,9 @@ void PlayRun::Run() {
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }
-    KeepTheLastCompletedLevel(engine);
     engine::SceneManager::RemoveActiveSceneChanged(watchId);
     bar_.Clear();
     engine.Quit();
-}
-
-// A level counts as complete at the goal, but the game stores the next level only when
-// the player presses next on the result screen: play on until it has (or a while has
-// passed), so a run that ends on a completed level keeps it, as a player would.
-void PlayRun::KeepTheLastCompletedLevel(engine::Engine& engine) {
-    if (lastResult_ != LevelResult::Complete)
-        return;
-    const double deadline = engine::Time::TimeSinceStart() + kEndedLevelGraceSeconds;
-    while (SceneProgressManager::CurrentLevel() == level_ && !StopOnSignals::Requested() &&
-           engine::Time::TimeSinceStart() < deadline) {
-        Act();
-        engine.RunFrames(1, kFrameSeconds);
-    }
 }
 
 void PlayRun::Act() {
@@ -200,7 +185,6 @@ void PlayRun::EndLevel(LevelResult result) {
     line.taps = player_->Taps();
     line.counts = watch_.Counts();
     summary_.Add(line);
-    lastResult_ = result;
     levelEnded_ = true;
     endedAt_ = engine::Time::TimeSinceStart();
     lastProgress_ = endedAt_;
@@ -237,8 +221,14 @@ int RunPlayCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const PlayOptions& options = std::get<PlayOptions>(parsed);
+    // Stdout is the report, one line per level: every line of the game's log goes to
+    // stderr, so that a message never breaks it.
+    engine::Log::SetSink([](engine::LogType, std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    });
     try {
-        StopOnSignals signals;
         const auto wallStart = std::chrono::steady_clock::now();
         const auto dataFolder = engine::ResolveDataDir(options.dataDir);
         engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(

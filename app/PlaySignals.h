@@ -1,17 +1,12 @@
 #pragma once
 // SIGINT and SIGTERM end "deepdrop play" at the next frame, with progress saved, instead
-// of killing it mid-write.
+// of killing it mid-write. The handlers are main's (DesktopSignals.h), installed before
+// anything else; a signal that came before the run started stops it at once.
 
 namespace app {
 
-// Installs the handlers for the life of the object and restores the old ones after.
 class StopOnSignals {
   public:
-    StopOnSignals();
-    ~StopOnSignals();
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
     static bool Requested();
 };
 

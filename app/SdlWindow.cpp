@@ -1,5 +1,11 @@
 #include "app/SdlWindow.h"
 
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -8,6 +14,39 @@
 namespace app {
 
 namespace {
+
+// The X11 side of an SDL window, when SDL runs on X11.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+std::optional<X11Window> X11Of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+// Whether a window manager looks after the screen: one that follows the desktop
+// conventions (EWMH) names its check window on the root window.
+bool WindowManagerRuns(const X11Window& x) {
+    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(x.display, DefaultRootWindow(x.display), check, 0, 1, False,
+                                      XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool found = rc == Success && data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
 
 // Asked for by index, so that a render driver named in SDL_RENDER_DRIVER (the one that
 // just failed) is not tried again.
@@ -105,6 +144,21 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
         engine::Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
         return;
     }
+    // SDL asks the window manager for full screen and takes its size at once; with no
+    // window manager to do it the window kept its size and the picture, laid out for the
+    // screen, was cropped. Then the window is given the screen's size here, so that what
+    // the game lays out for is the size the window really has.
+    if (fullscreen)
+        if (const auto x = X11Of(window_); x && !WindowManagerRuns(*x)) {
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) ==
+                0) {
+                XMoveResizeWindow(x->display, x->window, screen.x, screen.y,
+                                  static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
+                XRaiseWindow(x->display, x->window);
+                XSync(x->display, False);
+            }
+        }
     if (!fullscreen) {
         // Not every window manager (nor the lack of one) gives the old bounds back.
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);

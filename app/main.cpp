@@ -6,6 +6,7 @@
 #include "app/AllocationCount.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
+#include "app/DesktopSignals.h"
 #include "app/HeadlessRunner.h"
 
 // Leaks the system's libraries make while the window is open (D-Bus, Mesa's GL) are
@@ -24,12 +25,17 @@ int Run(const std::vector<std::string>& args) {
     app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     switch (parsed.kind) {
         case app::ParsedCommandLine::Kind::Help:
+            app::RestoreDefaultQuitSignals();
             std::cout << app::HelpText();
             return 0;
         case app::ParsedCommandLine::Kind::Error:
+            app::RestoreDefaultQuitSignals();
             std::cerr << "deepdrop: " << parsed.error << "\n\n" << app::HelpText();
             return 2;
         case app::ParsedCommandLine::Kind::Tool:
+            // Only "play" runs frames and stops at a signal.
+            if (parsed.tool != "play")
+                app::RestoreDefaultQuitSignals();
             return app::RunTool(parsed.tool, parsed.toolArgs);
         case app::ParsedCommandLine::Kind::Run:
             break;
@@ -42,6 +48,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a quit signal from here on saves progress and exits 0.
+    app::InstallQuitSignals();
 #if !defined(__SANITIZE_ADDRESS__)
     app::SetAllocationCounter(&app::CountedAllocations);
 #endif

@@ -45,10 +45,14 @@ float AnimationCurve::Evaluate(float time) const {
 
 float AnimationClip::LocalTime(float seconds) const {
     const float duration = Length();
-    if (!loop)
+    // Always within the keys: a NaN or infinite time (or an empty clip) must not reach
+    // the key search as one.
+    if (!(duration > 0) || std::isnan(seconds))
+        return 0;
+    if (!loop || !std::isfinite(seconds))
         return std::clamp(seconds, 0.0f, duration);
     const float wrapped = std::fmod(seconds, duration);
-    return wrapped < 0 ? wrapped + duration : wrapped;
+    return std::clamp(wrapped < 0 ? wrapped + duration : wrapped, 0.0f, duration);
 }
 
 }  // namespace engine

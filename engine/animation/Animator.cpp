@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/animation/AnimatorAssets.h"
 #include "engine/core/Log.h"
@@ -27,6 +29,12 @@ const char* TypeName(AnimatorParameterType type) {
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorGraph> graph) {
+    if (applying_) {
+        // Asked from a hook that the pose's writes ran (an object switched on or off):
+        // the bindings being written must outlive the walk, so the change waits for it.
+        pendingGraph_ = std::move(graph);
+        return;
+    }
     graph_ = std::move(graph);
     machine_.reset();
     if (graph_)
@@ -145,16 +153,38 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
                                                         std::string(stateName) + "'");
         return;
     }
+    if (!std::isfinite(normalizedTime)) {
+        WarnOnce("time", "a normalised time of " + std::to_string(normalizedTime) +
+                             " is refused; the state plays from its start");
+        normalizedTime = 0;
+    }
     machine_->Play(state, normalizedTime);
 }
 
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        WarnOnce("speed", "a speed of " + std::to_string(speed) + " is refused; it stays " +
+                              std::to_string(speed_));
+        return;
+    }
+    speed_ = speed;
+}
+
 void Animator::Advance(float seconds) {
-    if (!machine_)
+    // A hook run by the pose's writes that advances again: the pose is being written.
+    if (!machine_ || applying_)
         return;
     if (!bindings_.IsBound())
         bindings_.Bind(*graph_, gameObject(), Name());
     machine_->Advance(seconds * speed_);
+    applying_ = true;
     bindings_.Apply(*machine_);
+    applying_ = false;
+    if (pendingGraph_) {
+        std::shared_ptr<const AnimatorGraph> next = std::move(*pendingGraph_);
+        pendingGraph_.reset();
+        SetController(std::move(next));
+    }
 }
 
 void Animator::LateUpdate() {

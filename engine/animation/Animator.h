@@ -16,6 +16,11 @@
 // parameters to their defaults, unless KeepStateOnDisable is set; the pose written last
 // stays until the next evaluation. Parameters may be set at any time.
 //
+// A state's clock stays finite whatever the speeds (it stops at a limit far past any
+// clip), so a curve is always read within its keys. A controller set from a hook that
+// the pose's writes run (an object switched on or off below the animator) takes effect
+// once the pose is written.
+//
 // Faults never stop the game: a controller that cannot be loaded logs an error and the
 // animator does nothing; an unknown parameter, a parameter of another type, or an
 // unknown state logs one warning per name and animator and is ignored.
@@ -80,14 +85,16 @@ class Animator final : public Component {
     bool IsInState(std::string_view stateName) const {
         return GetCurrentStateInfo().IsName(stateName);
     }
-    // Jumps to a state, at a normalised time, ending any transition.
+    // Jumps to a state, at a normalised time, ending any transition. A NaN or infinite
+    // time plays it from its start, with a warning.
     void Play(std::string_view stateName, float normalizedTime = 0);
 
     // --- time ---
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     float Speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    // A NaN or infinite speed is refused with a warning; the speed stays.
+    void SetSpeed(float speed);
     bool KeepStateOnDisable() const { return keepStateOnDisable_; }
     void SetKeepStateOnDisable(bool keep) { keepStateOnDisable_ = keep; }
     // Advances by `seconds` (times the speed) and writes the pose now, as LateUpdate does.
@@ -123,6 +130,8 @@ class Animator final : public Component {
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     float speed_ = 1;
     bool keepStateOnDisable_ = false;
+    bool applying_ = false;
+    std::optional<std::shared_ptr<const AnimatorGraph>> pendingGraph_;
     mutable std::vector<std::string> warned_;
 };
 

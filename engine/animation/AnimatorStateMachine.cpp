@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorStateMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Math.h"
@@ -8,7 +9,18 @@ namespace engine {
 
 namespace {
 constexpr float kJustEntered = -1e-6f;
+// A state's clock stops here: far past any clip, and finite, however fast it runs.
+constexpr double kMaxStateSeconds = 1e9;
+
+// `time` moved on by `step`, kept finite: an infinite or NaN step (a speed of 3e38 times
+// another) leaves the clock at its limit or where it was.
+float MovedOn(float time, float step) {
+    const double moved = static_cast<double>(time) + static_cast<double>(step);
+    if (std::isnan(moved))
+        return time;
+    return static_cast<float>(std::clamp(moved, -kMaxStateSeconds, kMaxStateSeconds));
 }
+}  // namespace
 
 AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorGraph> graph)
     : graph_(std::move(graph)) {
@@ -31,7 +43,7 @@ void AnimatorStateMachine::Enter(int state, float seconds) {
 void AnimatorStateMachine::Play(int state, float normalizedTime) {
     inTransition_ = false;
     const float length = graph_->States()[static_cast<std::size_t>(state)].clip->Length();
-    Enter(state, normalizedTime * length);
+    Enter(state, MovedOn(0, std::isfinite(normalizedTime) ? normalizedTime * length : 0));
 }
 
 float AnimatorStateMachine::Speed(int state) const {
@@ -40,7 +52,8 @@ float AnimatorStateMachine::Speed(int state) const {
 
 float AnimatorStateMachine::NormalizedTime(const Playback& playback) const {
     const auto& state = graph_->States()[static_cast<std::size_t>(playback.state)];
-    return playback.seconds / state.clip->Length();
+    const float length = state.clip->Length();
+    return length > 0 ? playback.seconds / length : 0;
 }
 
 float AnimatorStateMachine::TransitionWeight() const {
@@ -50,17 +63,19 @@ float AnimatorStateMachine::TransitionWeight() const {
 }
 
 void AnimatorStateMachine::Advance(float seconds) {
+    if (std::isnan(seconds))
+        return;
     if (inTransition_) {
-        current_.seconds += seconds * Speed(current_.state);
-        next_.seconds += seconds * Speed(next_.state);
-        transitionElapsed_ += seconds;
+        current_.seconds = MovedOn(current_.seconds, seconds * Speed(current_.state));
+        next_.seconds = MovedOn(next_.seconds, seconds * Speed(next_.state));
+        transitionElapsed_ = MovedOn(transitionElapsed_, seconds);
         if (transitionElapsed_ >= transitionDuration_) {
             inTransition_ = false;
             Enter(next_.state, next_.seconds);
         }
         return;
     }
-    current_.seconds += seconds * Speed(current_.state);
+    current_.seconds = MovedOn(current_.seconds, seconds * Speed(current_.state));
     const float before = lastNormalized_;
     const float after = NormalizedTime(current_);
     lastNormalized_ = after;

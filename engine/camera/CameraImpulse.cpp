@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -37,17 +38,28 @@ bool Over(const Impulse& impulse, double now) {
     return !(now - impulse.start < impulse.shape.duration);
 }
 
+bool Acceptable(Vec3 velocity, const ImpulseShape& shape) {
+    const bool finite =
+        std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z);
+    // An infinite duration would never decay; a NaN or infinite frequency shakes in NaN.
+    return finite && shape.duration > 0 && std::isfinite(shape.duration) &&
+           std::isfinite(shape.frequency);
+}
+
+std::string Refusal(Vec3 velocity, const ImpulseShape& shape) {
+    std::ostringstream text;
+    text << "an impulse of velocity (" << velocity.x << ", " << velocity.y << ", " << velocity.z
+         << ") lasting " << shape.duration << " s at " << shape.frequency
+         << " shakes a second is refused";
+    return text.str();
+}
+
 }  // namespace
 
 void ImpulseSource::GenerateImpulse(Vec3 velocity) {
-    bool finite =
-        std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z);
-    if (!finite || !(shape_.duration > 0) || !std::isfinite(shape_.frequency)) {
-        std::ostringstream text;
-        text << "ImpulseSource on \"" << gameObject().Name() << "\": an impulse of velocity ("
-             << velocity.x << ", " << velocity.y << ", " << velocity.z << ") lasting "
-             << shape_.duration << " s is refused";
-        Log::Warning(text.str());
+    if (!Acceptable(velocity, shape_)) {
+        Log::Warning("ImpulseSource on \"" + gameObject().Name() +
+                     "\": " + Refusal(velocity, shape_));
         return;
     }
     CameraImpulses::Add(velocity, shape_);
@@ -60,6 +72,10 @@ void ImpulseListener::PostPipelineStage(VirtualCamera&, CameraStage stage, Camer
 }
 
 void CameraImpulses::Add(Vec3 velocity, const ImpulseShape& shape) {
+    if (!Acceptable(velocity, shape)) {
+        Log::Warning("Camera impulses: " + Refusal(velocity, shape));
+        return;
+    }
     State().running.push_back({velocity, shape, Now()});
 }
 

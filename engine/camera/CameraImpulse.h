@@ -29,7 +29,8 @@ class ImpulseSource final : public Component {
     void SetDefaultVelocity(Vec3 velocity) { defaultVelocity_ = velocity; }
 
     void GenerateImpulse() { GenerateImpulse(defaultVelocity_); }
-    // A NaN or infinite velocity is refused with a log line naming the object.
+    // A NaN or infinite velocity, a duration that is not a finite number above 0, or a
+    // frequency that is not finite, is refused with a log line naming the object.
     void GenerateImpulse(Vec3 velocity);
 
   private:
@@ -53,6 +54,7 @@ class ImpulseListener final : public VirtualCameraExtension {
 // The running impulses of the process.
 class CameraImpulses {
   public:
+    // Refuses (with a log line) what GenerateImpulse refuses: every impulse ends.
     static void Add(Vec3 velocity, const ImpulseShape& shape);
     // The sum of the running impulses now; finished ones are dropped.
     static Vec3 Displacement();

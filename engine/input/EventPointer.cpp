@@ -17,7 +17,7 @@ void EventPointer::Poll(std::int64_t, double, std::vector<PointerEvent>& out) {
     for (const Pending& event : pending_) {
         if (event.position)
             last_ = *event.position;
-        out.push_back({event.phase, last_, 0});
+        out.push_back({event.phase, last_, 0, event.lifted});
     }
     pending_.clear();
 }

@@ -16,9 +16,10 @@ class EventPointer final : public PointerSource {
     // Makes a new event pointer the Pointer's source and returns it.
     static EventPointer& Install();
 
-    void Push(PointerPhase phase, Vec2 position) { pending_.push_back({phase, position}); }
-    // The finger is lost (focus gone, window left): ends a touch that is down, where it was.
-    void Cancel() { pending_.push_back({PointerPhase::Up, std::nullopt}); }
+    void Push(PointerPhase phase, Vec2 position) { pending_.push_back({phase, position, true}); }
+    // The finger is lost (focus gone, window left): ends a touch that is down, where it
+    // was, without a lift (no click).
+    void Cancel() { pending_.push_back({PointerPhase::Up, std::nullopt, false}); }
 
     void Poll(std::int64_t frame, double unscaledTime, std::vector<PointerEvent>& out) override;
 
@@ -26,6 +27,7 @@ class EventPointer final : public PointerSource {
     struct Pending {
         PointerPhase phase;
         std::optional<Vec2> position;
+        bool lifted;
     };
     std::vector<Pending> pending_;
     Vec2 last_{};

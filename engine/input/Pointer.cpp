@@ -13,8 +13,9 @@ struct PointerState {
     bool began = false;
     bool ended = false;
     bool enabled = true;
-    bool claimed = false;
-    bool claimEndsThisFrame = false;
+    // The touch the UI claimed (0: none). By id, so that a touch that ends and one that
+    // begins in the same frame keep their own claims.
+    std::uint64_t claimedTouch = 0;
     std::uint64_t touchId = 0;
     std::uint64_t lastTouchId = 0;
 };
@@ -35,7 +36,6 @@ void Deliver(PointerState& s, PointerEvent event) {
                 s.down = true;
                 s.began = true;
                 s.touchId = ++s.lastTouchId;
-                s.claimed = false;
             }
             break;
         case PointerPhase::Move:
@@ -47,7 +47,6 @@ void Deliver(PointerState& s, PointerEvent event) {
                 return;
             s.down = false;
             s.ended = true;
-            s.claimEndsThisFrame = true;
             break;
     }
     event.touchId = s.down || event.phase == PointerPhase::Up ? s.touchId : 0;
@@ -80,10 +79,12 @@ std::uint64_t Pointer::CurrentTouchId() {
 void Pointer::ClaimTouch() {
     auto& s = State();
     if (s.down || s.ended)
-        s.claimed = true;
+        s.claimedTouch = s.touchId;
 }
 bool Pointer::TouchClaimedByUi() {
-    return State().claimed;
+    // A claim lasts until the frame after its touch ended.
+    const std::uint64_t current = CurrentTouchId();
+    return current != 0 && State().claimedTouch == current;
 }
 
 void Pointer::SetSource(std::unique_ptr<PointerSource> source) {
@@ -98,17 +99,12 @@ void Pointer::BeginFrame(std::int64_t frame, double unscaledTime) {
     s.frameEvents.clear();
     s.began = false;
     s.ended = false;
-    // A claim lasts until the frame after its touch ended.
-    if (s.claimEndsThisFrame) {
-        s.claimed = false;
-        s.claimEndsThisFrame = false;
-    }
     s.polled.clear();
     if (s.source)
         s.source->Poll(frame, unscaledTime, s.polled);
     if (!s.enabled) {
         if (s.down)
-            Deliver(s, {PointerPhase::Up, s.position, 0});
+            Deliver(s, {PointerPhase::Up, s.position, 0, false});
         return;
     }
     for (const PointerEvent& event : s.polled)

@@ -14,11 +14,14 @@
 // So a consumer never sees a touch that began twice or ended without beginning.
 //
 // InputSystem::SetEnabled(false) stops delivery: the source is still drained (nothing
-// piles up), a touch in progress ends at once (an Up at its last position), and no
-// event is delivered until delivery is switched on again.
+// piles up), a touch in progress ends at once (an Up at its last position, not lifted:
+// see PointerEvent::lifted), and no event is delivered until delivery is switched on
+// again.
 //
 // The UI may claim a touch when it begins on one of its elements (ClaimTouch); pickers
-// in the world then leave it alone (TouchClaimedByUi) until that touch has ended.
+// in the world then leave it alone (TouchClaimedByUi) until that touch has ended. A
+// claim belongs to its touch: one that ends and a new one that begins in the same frame
+// do not share it.
 //
 // Main thread only. The state is process-wide; Reset() (the Engine does it when it
 // starts) forgets the source and every state.

@@ -16,6 +16,10 @@ struct PointerEvent {
     Vec2 position{};
     // Counts touches from 1; every event of one touch carries the same id.
     std::uint64_t touchId = 0;
+    // For an Up: false when the touch ended without the finger lifting (input switched
+    // off, the window losing the pointer). Such an end releases what it held but is no
+    // click.
+    bool lifted = true;
 };
 
 }  // namespace engine

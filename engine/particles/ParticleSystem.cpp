@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 
@@ -150,7 +152,8 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (seconds < 0)
+    // NaN is no time at all: it would keep every particle alive for ever.
+    if (!(seconds >= 0))
         return;
     if (playing_)
         StepEmission(seconds);
@@ -159,31 +162,43 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::StepEmission(float dt) {
     const ParticleSettings& s = settings_;
-    emitDebt_ += std::max(0.0f, s.rateOverTime) * dt;
-    const int due = static_cast<int>(emitDebt_);
-    emitDebt_ -= static_cast<float>(due);
+    // More than fills the system is as good as a full system: a huge step emits that.
+    const double capacity = static_cast<double>(Capacity());
+    const double debt = std::min(
+        static_cast<double>(emitDebt_) + std::max(0.0, static_cast<double>(s.rateOverTime)) * dt,
+        capacity + 1);
+    const int due = static_cast<int>(debt);
+    emitDebt_ = static_cast<float>(debt - due);
     Emit(due);
 
-    const float duration = std::max(1e-3f, s.duration);
-    float from = time_;
-    float to = time_ + dt;
-    auto burstsIn = [&](float a, float b) {
+    const double duration = std::max(1e-3f, s.duration);
+    double from = time_;
+    double to = static_cast<double>(time_) + dt;
+    auto burstsIn = [&](double a, double b) {
         for (const ParticleBurst& burst : s.bursts)
             if (burst.time >= a && burst.time < b)
                 Emit(burst.count);
     };
-    while (to >= duration) {
+    if (to >= duration && !s.looping) {
         burstsIn(from, duration);
-        if (!s.looping) {
-            playing_ = false;
-            time_ = duration;
-            return;
-        }
-        to -= duration;
+        playing_ = false;
+        time_ = static_cast<float>(duration);
+        return;
+    }
+    if (to >= duration) {
+        // Whole loops, each with its bursts; past a capacity's worth of loops every
+        // further one only emits into a full system, so the count stops there and a
+        // huge or infinite step ends at once.
+        burstsIn(from, duration);
+        const double loops = std::floor(to / duration);
+        const double more = std::min(loops - 1, capacity);
+        for (double i = 0; i < more; ++i)
+            burstsIn(0, duration);
+        to = std::isfinite(to) ? std::fmod(to, duration) : 0.0;
         from = 0;
     }
     burstsIn(from, to);
-    time_ = to;
+    time_ = static_cast<float>(to);
 }
 
 void ParticleSystem::StepParticles(float dt) {

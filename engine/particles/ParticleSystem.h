@@ -118,7 +118,8 @@ class ParticleSystem final : public Component {
     void SetParticles(std::span<const Particle> particles);
 
     // Advances by `seconds` (what Update does with the frame's time); for tests and
-    // prewarming.
+    // prewarming. Any step returns at once: a huge or infinite one ends every particle
+    // and emits at most what fills the system; a NaN or negative one does nothing.
     void Simulate(float seconds);
 
   protected:

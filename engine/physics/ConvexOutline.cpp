@@ -106,22 +106,9 @@ float TwiceSignedArea(std::span<const Vec2> polygon) {
 
 std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int maxVertices) {
     std::vector<std::vector<Vec2>> pieces;
-    if (hull.size() < 3 || maxVertices < 3)
-        return pieces;
-    auto max = static_cast<std::size_t>(maxVertices);
-    if (hull.size() <= max) {
-        pieces.push_back(hull);
-        return pieces;
-    }
-    for (std::size_t start = 1; start + 1 < hull.size();) {
-        std::size_t end = std::min(start + max - 2, hull.size() - 1);
-        std::vector<Vec2> piece{hull[0]};
-        piece.insert(piece.end(), hull.begin() + static_cast<std::ptrdiff_t>(start),
-                     hull.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-        if (TwiceSignedArea(piece) >= 2 * kOutlineMinArea)
-            pieces.push_back(std::move(piece));
-        start = end;
-    }
+    ForEachConvexPiece(hull, std::min(maxVertices, kMaxPiece), [&](std::span<const Vec2> piece) {
+        pieces.emplace_back(piece.begin(), piece.end());
+    });
     return pieces;
 }
 

@@ -3,6 +3,8 @@
 // and that hull cut into pieces small enough for the physics library's polygons.
 // Pure functions, shared by the colliders and their tests.
 
+#include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,8 +39,38 @@ float TwiceSignedArea(std::span<const Vec2> polygon);
 // left out. maxVertices must be 3 or more.
 std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& hull, int maxVertices);
 
+// The same pieces handed one by one to visit(std::span<const Vec2>), in a buffer of
+// kMaxPiece corners on the stack: cutting allocates nothing. maxVertices must be 3 to
+// kMaxPiece.
+inline constexpr int kMaxPiece = 16;
+template <class Visit>
+void ForEachConvexPiece(std::span<const Vec2> hull, int maxVertices, Visit&& visit);
+
 // Why points make no outline, for the log: "fewer than three distinct points", "all
 // points lie in a line", ... Empty when they do make one.
 std::string WhyNoOutline(std::span<const Vec2> points);
+
+template <class Visit>
+void ForEachConvexPiece(std::span<const Vec2> hull, int maxVertices, Visit&& visit) {
+    if (hull.size() < 3 || maxVertices < 3 || maxVertices > kMaxPiece)
+        return;
+    const auto max = static_cast<std::size_t>(maxVertices);
+    if (hull.size() <= max) {
+        visit(hull);
+        return;
+    }
+    Vec2 piece[kMaxPiece];
+    for (std::size_t start = 1; start + 1 < hull.size();) {
+        const std::size_t end = std::min(start + max - 2, hull.size() - 1);
+        std::size_t count = 0;
+        piece[count++] = hull[0];
+        for (std::size_t i = start; i <= end; ++i)
+            piece[count++] = hull[i];
+        const std::span<const Vec2> corners(piece, count);
+        if (TwiceSignedArea(corners) >= 2 * kOutlineMinArea)
+            visit(corners);
+        start = end;
+    }
+}
 
 }  // namespace engine

@@ -27,7 +27,8 @@ void MeshCollider::WriteOutline(LocalOutline& outline) const {
     }
     const auto& vertices = mesh_->Vertices();
     outline.points.assign(vertices.begin(), vertices.end());
-    outline.source = "mesh \"" + mesh_->Name() + "\"";
+    // Built in place: the string keeps its memory from one re-shape to the next.
+    outline.source.assign("mesh \"").append(mesh_->Name()).push_back('"');
     outline.center = mesh_->GetBounds().center;
     if (outline.points.empty())
         outline.problem = "its mesh \"" + mesh_->Name() + "\" has no vertices";

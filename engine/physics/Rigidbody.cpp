@@ -90,7 +90,7 @@ void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (!Check(std::isfinite(mass) && mass > 0, "mass", mass))
+    if (!Check(std::isfinite(mass) && mass >= kMinMass, "mass", mass))
         return;
     mass_ = mass;
     if (auto* record = Record())

@@ -16,7 +16,7 @@
 // transform that a script moved teleports its body (the velocity is kept); after the
 // step, dynamic bodies write their position and turn back to their transforms.
 //
-// Bad values (NaN or infinite velocity, mass of 0 or less, negative drag ...) are
+// Bad values (NaN or infinite velocity, mass below kMinMass, negative drag ...) are
 // refused with a log line naming the object; the old value stays.
 //
 // Every setter works at any time on the main thread, also inside contact handlers and
@@ -51,7 +51,11 @@ class Rigidbody final : public Component {
     float AngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
-    // Mass in kilograms [1], spread over the colliders' areas.
+    // Below this a body's inverse mass overflows the simulation's floats (1e-40 made
+    // its pose NaN): such a mass is refused like one of 0.
+    static constexpr float kMinMass = 1e-6f;
+
+    // Mass in kilograms [1], spread over the colliders' areas; kMinMass or more.
     float Mass() const { return mass_; }
     void SetMass(float mass);
     // Per-second decay of the linear and angular velocity [0, 0.05].

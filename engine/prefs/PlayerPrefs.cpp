@@ -1,11 +1,27 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <mutex>
+
 namespace engine {
 
 namespace {
 std::unique_ptr<PreferenceStore>& Current() {
     static std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
     return store;
+}
+
+struct SaveOutcome {
+    std::mutex mutex;
+    std::string failure;
+};
+SaveOutcome& LastOutcome() {
+    static SaveOutcome outcome;
+    return outcome;
+}
+void RecordOutcome(std::string failure) {
+    SaveOutcome& outcome = LastOutcome();
+    std::lock_guard lock(outcome.mutex);
+    outcome.failure = std::move(failure);
 }
 }  // namespace
 
@@ -25,13 +41,35 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
 void PlayerPrefs::Save() {
-    Store().Save();
+    try {
+        Store().Save();
+    } catch (const PreferenceStoreException& e) {
+        RecordOutcome(e.Detail().empty() ? e.what() : e.Detail());
+        throw;
+    }
+    RecordOutcome({});
+}
+
+bool PlayerPrefs::TrySave() {
+    try {
+        Save();
+        return true;
+    } catch (const PreferenceStoreException&) {
+        return false;
+    }
+}
+
+std::string PlayerPrefs::LastSaveFailure() {
+    SaveOutcome& outcome = LastOutcome();
+    std::lock_guard lock(outcome.mutex);
+    return outcome.failure;
 }
 
 std::unique_ptr<PreferenceStore> PlayerPrefs::SetStore(std::unique_ptr<PreferenceStore> store) {
     if (!store)
         store = std::make_unique<MemoryPreferenceStore>();
     std::swap(Current(), store);
+    RecordOutcome({});
     return store;
 }
 

@@ -30,6 +30,13 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key);
     // Writes every pending value to storage. Called by the engine at quit.
     static void Save();
+    // Save that reports a failure instead of throwing: true when the store holds every
+    // value on its medium now. For save points that must not stop the game; the values
+    // stay pending and the next save tries again.
+    static bool TrySave();
+    // Why the last Save or TrySave failed (the store's reason); empty when the last one
+    // succeeded or none has run yet. Installing another store clears it.
+    static std::string LastSaveFailure();
 
     // Installs `store` (a new empty MemoryPreferenceStore when null) and returns the
     // previous one, unsaved; save it first if its pending writes matter. Set-up only: not

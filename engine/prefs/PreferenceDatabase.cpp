@@ -6,7 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +36,30 @@ constexpr const char* kPut = "INSERT OR REPLACE INTO prefs(key, value) VALUES (?
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Failures that come from where the file lies (permissions, a read-only or full disk, a
+// lock, the memory), not from what it holds. Any other failure while reading a file is
+// the file's own fault: SQLite answers a wrong schema-format byte or garbled schema text
+// with a plain SQLITE_ERROR, which is as much damage as SQLITE_CORRUPT.
+bool IsFailureOfTheSurroundings(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_ABORT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -118,36 +146,117 @@ bool CheckFile(sqlite3* db) {
     return false;
 }
 
-PreferenceMap LoadValues(sqlite3* db) {
+// A stored value as the store holds it; throws DamagedPreferenceFile for one it cannot.
+PreferenceValue ReadValue(sqlite3_stmt* row, int column, const Statement& statement,
+                          const std::string& key) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER: {
+            std::int64_t number = sqlite3_column_int64(row, column);
+            if (number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                throw DamagedPreferenceFile("an integer out of range under key " + key);
+            return static_cast<std::int32_t>(number);
+        }
+        case SQLITE_TEXT: {
+            std::string text = statement.Text(column);
+            if (text.size() > kMaxPreferenceValueBytes)
+                throw DamagedPreferenceFile("a string too long under key " + key);
+            return text;
+        }
+        default:
+            throw DamagedPreferenceFile("a value of unexpected type under key " + key);
+    }
+}
+
+struct LoadedValues {
     PreferenceMap values;
-    Statement rows(db, "SELECT key, value FROM prefs");
-    while (rows.Step()) {
-        sqlite3_stmt* row = rows.Get();
-        std::string key = rows.Text(0);
+    // The table's keys are not in the order of its primary key (or a key is there
+    // twice). SQLite's quick check does not see it, but its searches go astray: a write
+    // adds a second row instead of replacing the first, a scan finds the old one, and
+    // even a lookup by key may answer with another key's row.
+    bool outOfOrder = false;
+};
+
+// Of the rows of a table found out of order, each key at its newest value. A key found
+// twice was written by a store that missed the stray row: the write went where a search
+// for the key leads, which is where the key stands in order among its neighbours, so the
+// copy that stands in order is the newer. When neither (or both) does, the later one.
+PreferenceMap NewestValues(std::vector<std::pair<std::string, PreferenceValue>>& rows) {
+    const auto inOrder = [&rows](std::size_t i) {
+        const std::string& key = rows[i].first;
+        return (i == 0 || rows[i - 1].first < key) &&
+               (i + 1 == rows.size() || key < rows[i + 1].first);
+    };
+    std::map<std::string, std::pair<std::size_t, bool>, std::less<>> chosen;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool ordered = inOrder(i);
+        auto [it, first] = chosen.try_emplace(rows[i].first, i, ordered);
+        if (!first && (ordered || !it->second.second))
+            it->second = {i, ordered};
+    }
+    PreferenceMap values;
+    for (auto& [key, pick] : chosen)
+        values.emplace(key, std::move(rows[pick.first].second));
+    return values;
+}
+
+LoadedValues LoadValues(sqlite3* db) {
+    LoadedValues loaded;
+    Statement scan(db, "SELECT key, value FROM prefs");
+    std::vector<std::pair<std::string, PreferenceValue>> rows;
+    while (scan.Step()) {
+        sqlite3_stmt* row = scan.Get();
+        std::string key = scan.Text(0);
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT || key.empty() ||
             key.size() > kMaxPreferenceKeyBytes)
             throw DamagedPreferenceFile("a key of unexpected type or length");
-        switch (sqlite3_column_type(row, 1)) {
-            case SQLITE_INTEGER: {
-                std::int64_t number = sqlite3_column_int64(row, 1);
-                if (number < std::numeric_limits<std::int32_t>::min() ||
-                    number > std::numeric_limits<std::int32_t>::max())
-                    throw DamagedPreferenceFile("an integer out of range under key " + key);
-                values.emplace(std::move(key), static_cast<std::int32_t>(number));
-                break;
-            }
-            case SQLITE_TEXT: {
-                std::string text = rows.Text(1);
-                if (text.size() > kMaxPreferenceValueBytes)
-                    throw DamagedPreferenceFile("a string too long under key " + key);
-                values.emplace(std::move(key), std::move(text));
-                break;
-            }
-            default:
-                throw DamagedPreferenceFile("a value of unexpected type under key " + key);
-        }
+        // A scan walks the table in its stored order, which must be the key's (SQLite's
+        // BINARY order: bytes, then length, as std::string compares them).
+        if (!rows.empty() && !(rows.back().first < key))
+            loaded.outOfOrder = true;
+        PreferenceValue value = ReadValue(row, 1, scan, key);
+        rows.emplace_back(std::move(key), std::move(value));
     }
-    return values;
+    if (loaded.outOfOrder) {
+        loaded.values = NewestValues(rows);
+    } else {
+        for (auto& [key, value] : rows)
+            loaded.values.emplace_hint(loaded.values.end(), std::move(key), std::move(value));
+    }
+    return loaded;
+}
+
+// Writes the table again from `values`, in key order, in one transaction. Emptying the
+// whole table drops its pages without a search, so the disorder cannot get in the way.
+void RewriteTable(sqlite3* db, const PreferenceMap& values) {
+    Exec(db, "BEGIN IMMEDIATE");
+    try {
+        Exec(db, "DELETE FROM prefs");
+        Statement put(db, kPut);
+        for (const auto& [key, value] : values) {
+            sqlite3_reset(put.Get());
+            sqlite3_clear_bindings(put.Get());
+            int rc = sqlite3_bind_text(put.Get(), 1, key.data(), static_cast<int>(key.size()),
+                                       SQLITE_STATIC);
+            if (rc == SQLITE_OK) {
+                if (const auto* number = std::get_if<std::int32_t>(&value)) {
+                    rc = sqlite3_bind_int(put.Get(), 2, *number);
+                } else {
+                    const auto& text = std::get<std::string>(value);
+                    rc = sqlite3_bind_text(put.Get(), 2, text.data(), static_cast<int>(text.size()),
+                                           SQLITE_STATIC);
+                }
+            }
+            if (rc == SQLITE_OK && put.Step())
+                rc = SQLITE_ERROR;
+            if (rc != SQLITE_OK)
+                Fail(db, rc, "rewrite");
+        }
+        Exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 // False when the file holds bytes that do not start as an SQLite database does. A file
@@ -241,13 +350,31 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const fs::path& fil
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     database->readOnly_ =
         access != DatabaseAccess::ReadWrite || sqlite3_db_readonly(db, "main") == 1;
+    bool empty = false;
+    LoadedValues loaded;
     try {
-        bool empty = CheckFile(db);
-        if (!database->readOnly_)
-            PrepareForWriting(db, empty);
-        // A file never written holds no table to read; one made just now holds an empty one.
-        values = database->readOnly_ && empty ? PreferenceMap{} : LoadValues(db);
+        empty = CheckFile(db);
+        // A file never written holds no table to read.
+        if (!empty) {
+            loaded = LoadValues(db);
+        }
+    } catch (const PreferenceDatabaseError& error) {
+        // Reading the file failed: unless its surroundings are to blame, the file is.
+        if (!IsFailureOfTheSurroundings(error.code))
+            throw DamagedPreferenceFile(error.what());
+        throw;
+    }
+    database->repaired_ = loaded.outOfOrder;
+    try {
         if (!database->readOnly_) {
+            PrepareForWriting(db, empty);
+            // Another process may have filled a new file while we waited for its lock.
+            if (empty)
+                loaded = LoadValues(db);
+            // A file that takes no writes is put in order when it takes them again: every
+            // open for writing looks once more.
+            if (loaded.outOfOrder)
+                RewriteTable(db, loaded.values);
             rc = sqlite3_prepare_v2(db, kPut, -1, &database->put_, nullptr);
             if (rc != SQLITE_OK)
                 Fail(db, rc, kPut);
@@ -257,6 +384,7 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const fs::path& fil
             throw DamagedPreferenceFile(error.what());
         throw;
     }
+    values = std::move(loaded.values);
     if (struct stat info{}; ::stat(file.c_str(), &info) == 0) {
         database->device_ = info.st_dev;
         database->inode_ = info.st_ino;

@@ -18,13 +18,16 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The file is not this store's database: not SQLite, failing the quick check, or holding
-// another schema.
+// The file is not this store's database: not SQLite, failing the quick check, holding
+// another schema, or failing to be read for any reason of its own (whatever SQLite's
+// error class; only failures of its surroundings, see PreferenceDatabaseError, are not
+// damage).
 struct DamagedPreferenceFile : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Any other failure: cannot open, cannot write, locked, disk full ...
+// A failure of the file's surroundings: cannot open, cannot write, locked, disk full,
+// out of memory ...
 struct PreferenceDatabaseError : std::runtime_error {
     PreferenceDatabaseError(int code_, const std::string& message)
         : std::runtime_error(message), code(code_) {}
@@ -43,7 +46,9 @@ class PreferenceDatabase {
   public:
     // Opens `file`, checks it and reads its values into `values`. Throws
     // DamagedPreferenceFile for a file that is not this store's, PreferenceDatabaseError
-    // for any other failure.
+    // for any other failure. A table whose keys are out of order is read with each key
+    // at its newest value and, when the file takes writes, written again in order
+    // (Repaired() then says so).
     static std::unique_ptr<PreferenceDatabase> Open(const std::filesystem::path& file,
                                                     DatabaseAccess access, PreferenceMap& values);
     ~PreferenceDatabase();
@@ -53,6 +58,8 @@ class PreferenceDatabase {
     // Opened for reading, or opened read-write but SQLite could only read (the file
     // itself is write-protected). Write then always fails.
     bool IsReadOnly() const { return readOnly_; }
+    // The table's keys were found out of order at open (and put in order when writable).
+    bool Repaired() const { return repaired_; }
 
     // Whether the path no longer names the open file: removed (alone or with its folder),
     // renamed, or replaced by another file or a folder. Writes would then go to a file
@@ -71,6 +78,7 @@ class PreferenceDatabase {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     bool readOnly_ = false;
+    bool repaired_ = false;
     std::filesystem::path file_;
     // The file's identity at open, for connections SQLite cannot answer HasMoved for.
     unsigned long long device_ = 0;

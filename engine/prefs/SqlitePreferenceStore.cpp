@@ -72,6 +72,11 @@ bool HoldsJournal(const fs::path& file) {
 
 }  // namespace
 
+void SqlitePreferenceStore::Warn(const std::string& text) const {
+    if (warned_.insert(text).second)
+        Log::Warning(text);
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {
     PreferenceMap loaded;
     Open(loaded);
@@ -96,6 +101,13 @@ std::string SqlitePreferenceStore::Open(PreferenceMap& saved) {
         // SQLite falls back to reading by itself when the file is write-protected.
         if (db_->IsReadOnly())
             WarnReadOnly("the file is write-protected");
+        if (db_->Repaired())
+            Warn("Preference file " + Quoted(file_) +
+                 " held its keys out of order; kept the newest value of each" +
+                 (db_->IsReadOnly() ? std::string(" (the file is put in order once it can be "
+                                                  "written)")
+                                    : std::string(" and wrote them again in order")) +
+                 ".");
     } catch (const DamagedPreferenceFile& damaged) {
         if (std::string why = KeepDamagedFileAside(damaged.what()); !why.empty())
             return why;
@@ -104,7 +116,7 @@ std::string SqlitePreferenceStore::Open(PreferenceMap& saved) {
             db_ = PreferenceDatabase::Open(file_, DatabaseAccess::ReadWrite, values);
         } catch (const std::exception& error) {
             db_.reset();
-            Log::Warning("Could not open preference file " + Quoted(file_) + ": " + error.what());
+            Warn("Could not open preference file " + Quoted(file_) + ": " + error.what());
             return error.what();
         }
     } catch (const PreferenceDatabaseError& error) {
@@ -121,19 +133,19 @@ std::string SqlitePreferenceStore::KeepDamagedFileAside(const std::string& damag
     try {
         aside = MoveDamagedFileAside(file_, DamagedFileStamp());
     } catch (const fs::filesystem_error& error) {
-        Log::Warning("Preference file " + Quoted(file_) + " is damaged (" + damage +
-                     ") and could not be moved aside: " + error.what());
+        Warn("Preference file " + Quoted(file_) + " is damaged (" + damage +
+             ") and could not be moved aside: " + error.what());
         return damage;
     }
-    Log::Warning("Preference file " + Quoted(file_) + " is damaged (" + damage + "); moved it to " +
-                 Quoted(aside) + " and started with empty preferences.");
+    Warn("Preference file " + Quoted(file_) + " is damaged (" + damage + "); moved it to " +
+         Quoted(aside) + " and started with empty preferences.");
     return {};
 }
 
 void SqlitePreferenceStore::WarnReadOnly(const std::string& why) const {
-    Log::Warning("Preference file " + Quoted(file_) + " cannot be written (" + why +
-                 "); read the saved preferences from it, new ones stay in memory until a save "
-                 "succeeds.");
+    Warn("Preference file " + Quoted(file_) + " cannot be written (" + why +
+         "); read the saved preferences from it, new ones stay in memory until a save "
+         "succeeds.");
 }
 
 std::unique_ptr<PreferenceDatabase> SqlitePreferenceStore::OpenForReading(
@@ -148,24 +160,24 @@ std::unique_ptr<PreferenceDatabase> SqlitePreferenceStore::OpenForReading(
             return database;
         } catch (const DamagedPreferenceFile& damaged) {
             // Left where it is: moving it aside is for when the folder takes writes again.
-            Log::Warning("Preference file " + Quoted(file_) + " is damaged (" + damaged.what() +
-                         ") and cannot be written (" + whyNotWritable +
-                         "); preferences stay in memory until a save succeeds.");
+            Warn("Preference file " + Quoted(file_) + " is damaged (" + damaged.what() +
+                 ") and cannot be written (" + whyNotWritable +
+                 "); preferences stay in memory until a save succeeds.");
             return nullptr;
         } catch (const PreferenceDatabaseError&) {
             // Try the next way of reading; the first failure is the one reported.
         }
     }
-    Log::Warning("Could not open preference file " + Quoted(file_) + ": " + whyNotWritable +
-                 "; preferences stay in memory until a save succeeds.");
+    Warn("Could not open preference file " + Quoted(file_) + ": " + whyNotWritable +
+         "; preferences stay in memory until a save succeeds.");
     return nullptr;
 }
 
 void SqlitePreferenceStore::Flush(const PreferenceMap& pending, PreferenceMap& saved) {
     if (db_ && db_->HasMoved()) {
-        Log::Warning("Preference file " + Quoted(file_) +
-                     " was removed or replaced while open; writing every preference to a new "
-                     "file at that path.");
+        Warn("Preference file " + Quoted(file_) +
+             " was removed or replaced while open; writing every preference to a new "
+             "file at that path.");
         db_.reset();
         rewriteAll_ = true;
     }
@@ -179,10 +191,12 @@ void SqlitePreferenceStore::Flush(const PreferenceMap& pending, PreferenceMap& s
         else
             db_->Write({&pending});
     } catch (const PreferenceDatabaseError& error) {
-        Log::Warning("Could not save preferences to " + Quoted(file_) + ": " + error.what());
+        Warn("Could not save preferences to " + Quoted(file_) + ": " + error.what());
         throw PreferenceStoreException(error.what());
     }
     rewriteAll_ = false;
+    // Saving works again: a later failure is news and is told again.
+    warned_.clear();
 }
 
 void SqlitePreferenceStore::OpenForWriting(PreferenceMap& saved) {

@@ -19,10 +19,18 @@
 // SQLite keeps its rollback journal, which with synchronous=FULL is equally atomic.
 //
 // Damaged files: a file found at open that is not a database, fails SQLite's quick check,
-// or does not hold exactly this store's schema is moved aside, together with its -wal and
+// does not hold exactly this store's schema, or cannot be read for a reason of its own
+// (any failure but those of its surroundings: permissions, a read-only or full disk, a
+// lock) is moved aside, together with its -wal and
 // -journal files, under a new name that replaces no existing file
 // (prefs.sqlite3.damaged-<UTC time>[-n], see MoveDamagedFileAside), a warning naming both
 // files goes to engine::Log, and the store starts empty.
+//
+// A table whose keys are out of primary-key order (which the quick check lets pass, and
+// which makes writes add second rows that the next open ignores) is read with each key at
+// its newest value and written again in order, with a warning.
+//
+// Warnings are given once until a save succeeds, however often a failing Save is tried.
 //
 // A file that can be read but not written (a read-only folder or file, a full disk) is
 // opened for reading: its values load as usual and a warning names the file. New writes
@@ -44,6 +52,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -79,6 +89,9 @@ class SqlitePreferenceStore final : public BufferedPreferenceStore {
     std::unique_ptr<PreferenceDatabase> OpenForReading(PreferenceMap& values,
                                                        const std::string& whyNotWritable);
     void WarnReadOnly(const std::string& why) const;
+    // Logs a warning once until the next successful save: a store that keeps failing
+    // while the game keeps trying does not repeat itself.
+    void Warn(const std::string& text) const;
     // Moves the damaged file aside with a warning; returns why when it could not.
     std::string KeepDamagedFileAside(const std::string& damage);
     // Opens the file for a Save; throws PreferenceStoreException when it cannot be written.
@@ -88,6 +101,7 @@ class SqlitePreferenceStore final : public BufferedPreferenceStore {
     std::unique_ptr<PreferenceDatabase> db_;
     // The file was taken away: the next write must hold every value, not only the pending.
     bool rewriteAll_ = false;
+    mutable std::set<std::string> warned_;
 };
 
 // Moves a damaged database file to "<file>.damaged-<stamp>", or "<stamp>-2", "-3", ...

@@ -1,6 +1,9 @@
 #pragma once
 // PNG files in and out (stb_image / stb_image_write). Failures throw ImageError naming
-// the file and the reason; nothing is written half when the folder is missing.
+// the file and the reason. A write is whole or not at all: the picture goes to a file
+// beside the target, every byte checked (a full disk fails the write), and is renamed
+// over the target only then; on any failure no file is left behind and the target, if
+// there was one, is as it was.
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,9 +1,12 @@
 #include "engine/render/RenderAssets.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageIO.h"
+#include "engine/resources/AssetError.h"
 #include "engine/resources/AssetRoot.h"
 #include "engine/resources/Resources.h"
 
@@ -63,12 +66,33 @@ void ReadFields(const AssetReader& reader, SpriteRecord& out) {
     reader.OptionalField("pixelsPerUnit", out.pixelsPerUnit);
     reader.OptionalField("pivot", out.pivot);
     reader.OptionalField("border", out.border);
-    if (reader.Has("pixelsPerUnit") && !(out.pixelsPerUnit > 0))
-        reader.Member("pixelsPerUnit").Fail("must be greater than 0");
+    if (reader.Has("pixelsPerUnit") && !(out.pixelsPerUnit > 0 && std::isfinite(out.pixelsPerUnit)))
+        reader.Member("pixelsPerUnit").Fail("must be a finite number greater than 0");
     if (reader.Has("pivot") && out.pivot.size() != 2)
         reader.Member("pivot").Fail("expected [x, y]");
+    for (float v : out.pivot)
+        if (!std::isfinite(v))
+            reader.Member("pivot").Fail("must hold finite numbers");
     if (reader.Has("border") && out.border.size() != 4)
         reader.Member("border").Fail("expected [left, bottom, right, top]");
+    for (float v : out.border)
+        if (!(v >= 0 && std::isfinite(v)))
+            reader.Member("border").Fail("must hold finite numbers of 0 or more");
+}
+
+// Borders are texture pixels inside the sprite: the opposite two together fit its side.
+void CheckBorder(const std::filesystem::path& file, const SpriteRecord& record, float width,
+                 float height) {
+    const auto& b = record.border;
+    const auto fail = [&](const std::string& what) {
+        throw AssetError(file.string() + ": border: " + what);
+    };
+    if (b[0] + b[2] > width)
+        fail("left and right (" + std::to_string(b[0]) + " + " + std::to_string(b[2]) +
+             ") are wider than the texture (" + std::to_string(width) + " pixels)");
+    if (b[1] + b[3] > height)
+        fail("bottom and top (" + std::to_string(b[1]) + " + " + std::to_string(b[3]) +
+             ") are taller than the texture (" + std::to_string(height) + " pixels)");
 }
 
 struct MeshRecord {
@@ -209,6 +233,7 @@ SpritePtr RenderAssets::LoadSprite(std::string_view name) {
         if (record.pivot.size() == 2)
             sprite->pivot = {record.pivot[0], record.pivot[1]};
         if (record.border.size() == 4) {
+            CheckBorder(file, record, w, h);
             sprite->border = {record.border[0], record.border[1], record.border[2],
                               record.border[3]};
             sprite->flatCenter = FlatMiddle(*sprite);

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +99,61 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     for (OpenFont& f : fonts_)
         if (f.font)
             TTF_CloseFont(f.font);
+    for (auto& [file, mapped] : files_)
+        if (mapped.data)
+            munmap(const_cast<void*>(mapped.data), mapped.size);
     if (ready_)
         TTF_Quit();
+}
+
+const SdlTextRasterizer::MappedFile& SdlTextRasterizer::Mapped(const std::string& file) {
+    if (auto it = files_.find(file); it != files_.end())
+        return it->second;
+    // Mapped and closed at once: faces of every size are opened from this memory, so the
+    // process holds no font file open, and the pages are the system's file cache.
+    MappedFile mapped;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
+                              MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED)
+                mapped = {data, static_cast<std::size_t>(info.st_size)};
+        }
+        ::close(fd);
+    }
+    return files_.emplace(file, mapped).first->second;
+}
+
+TTF_Font* SdlTextRasterizer::OpenFace(const std::string& file, int pixelSize, long index) {
+    const MappedFile& mapped = Mapped(file);
+    if (!mapped.data || mapped.size > static_cast<std::size_t>(INT32_MAX))
+        return nullptr;
+    SDL_RWops* memory = SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size));
+    return memory ? TTF_OpenFontIndexRW(memory, 1, pixelSize, index) : nullptr;
+}
+
+void SdlTextRasterizer::DropOldestChain() {
+    auto oldest =
+        std::min_element(chains_.begin(), chains_.end(),
+                         [](const Chain& a, const Chain& b) { return a.lastUse < b.lastUse; });
+    if (oldest == chains_.end())
+        return;
+    const int size = oldest->pixelSize;
+    const bool bold = oldest->bold;
+    chains_.erase(oldest);
+    // A font of one size and style serves only the chains of that size and style.
+    for (const Chain& c : chains_)
+        if (c.pixelSize == size && c.bold == bold)
+            return;
+    std::erase_if(fonts_, [&](const OpenFont& f) {
+        if (f.pixelSize != size || f.bold != bold)
+            return false;
+        if (f.font)
+            TTF_CloseFont(f.font);
+        return true;
+    });
 }
 
 std::filesystem::path SdlTextRasterizer::FontFile(std::string_view name, bool bold) {
@@ -114,14 +171,14 @@ TTF_Font* SdlTextRasterizer::Open(std::string_view name, bool bold, int pixelSiz
         const int size = std::max(1, pixelSize);
         auto known = faceIndex_.find(std::pair{file, bold});
         int index = known != faceIndex_.end() ? known->second : location.faceIndex;
-        font = TTF_OpenFontIndex(file.c_str(), size, index);
+        font = OpenFace(file, size, index);
         if (font && known == faceIndex_.end() && !location.family.empty()) {
             // A collection packed in another order: find the face by its family.
             const char* family = TTF_FontFaceFamilyName(font);
             if (!family || location.family != family) {
                 const long faces = TTF_FontFaces(font);
                 for (long i = 0; i < faces; ++i) {
-                    TTF_Font* other = TTF_OpenFontIndex(file.c_str(), size, i);
+                    TTF_Font* other = OpenFace(file, size, i);
                     const char* otherFamily = other ? TTF_FontFaceFamilyName(other) : nullptr;
                     if (otherFamily && location.family == otherFamily) {
                         TTF_CloseFont(font);
@@ -141,10 +198,16 @@ TTF_Font* SdlTextRasterizer::Open(std::string_view name, bool bold, int pixelSiz
 }
 
 const SdlTextRasterizer::Chain& SdlTextRasterizer::ChainFor(const FontFace& face) {
-    for (const Chain& c : chains_)
-        if (c.pixelSize == face.pixelSize && c.bold == face.bold && c.name == face.name)
+    ++useClock_;
+    for (Chain& c : chains_)
+        if (c.pixelSize == face.pixelSize && c.bold == face.bold && c.name == face.name) {
+            c.lastUse = useClock_;
             return c;
-    Chain chain{std::string(face.name), face.bold, face.pixelSize, false, {}};
+        }
+    // Sizes change with every resize of the window: the faces not used for longest go.
+    if (chains_.size() >= kMaxFaces)
+        DropOldestChain();
+    Chain chain{std::string(face.name), face.bold, face.pixelSize, false, {}, useClock_};
     if (TTF_Font* own = Open(face.name, face.bold, face.pixelSize))
         chain.fonts.push_back(own);
     else

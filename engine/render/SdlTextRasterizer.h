@@ -1,6 +1,11 @@
 #pragma once
-// Text through SDL2_ttf, shaped by HarfBuzz: the fonts our texts name (FontCatalog.h),
-// opened once per face and pixel size. Needs no display.
+// Text through SDL2_ttf, shaped by HarfBuzz: the fonts our texts name (FontCatalog.h).
+// Needs no display.
+//
+// Each font file is mapped into memory once and its descriptor closed; its faces (one per
+// pixel size) are opened from that memory. At most kMaxFaces faces (a name, a style and
+// a pixel size, with its fall-backs) are kept, the least recently used closed first, so
+// resizing the window again and again holds no font file open and no more faces.
 //
 // Every line is cut into runs of one script and one direction (TextRuns.h); each run is
 // shaped with its script and direction set on the font, so Arabic letters join and read
@@ -15,6 +20,8 @@
 //
 // Main thread only. Several may live at once (SDL2_ttf counts its users).
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -31,6 +38,8 @@ namespace engine {
 
 class SdlTextRasterizer final : public TextRasterizer {
   public:
+    static constexpr std::size_t kMaxFaces = 32;
+
     SdlTextRasterizer();
     ~SdlTextRasterizer() override;
     SdlTextRasterizer(const SdlTextRasterizer&) = delete;
@@ -66,6 +75,12 @@ class SdlTextRasterizer final : public TextRasterizer {
         int pixelSize;
         bool ownMissing;
         std::vector<_TTF_Font*> fonts;
+        std::uint64_t lastUse = 0;
+    };
+    // A font file's bytes, mapped read-only; data is null when it cannot be read.
+    struct MappedFile {
+        const void* data = nullptr;
+        std::size_t size = 0;
     };
     // One shaped piece of a line: a run, or the part of one set in one font.
     struct Piece {
@@ -77,6 +92,12 @@ class SdlTextRasterizer final : public TextRasterizer {
     };
 
     _TTF_Font* Open(std::string_view name, bool bold, int pixelSize);
+    // A face of a font file, opened from its mapped bytes; null when it cannot be.
+    _TTF_Font* OpenFace(const std::string& file, int pixelSize, long index);
+    const MappedFile& Mapped(const std::string& file);
+    // Makes room for one more chain: the least recently used goes, with the fonts only it
+    // and its like used.
+    void DropOldestChain();
     const Chain& ChainFor(const FontFace& face);
     // Cuts a line into pieces_ (visual order) and measures them; returns the line's width.
     int Shape(const Chain& chain, std::string_view line);
@@ -87,6 +108,8 @@ class SdlTextRasterizer final : public TextRasterizer {
     std::vector<OpenFont> fonts_;
     std::deque<Chain> chains_;  // a deque: references to a chain stay valid
     std::map<std::pair<std::string, bool>, int, std::less<>> faceIndex_;  // resolved, per file
+    std::map<std::string, MappedFile, std::less<>> files_;
+    std::uint64_t useClock_ = 0;
     std::set<std::string, std::less<>> warned_;
     std::set<char32_t> warnedGlyphs_;
     std::vector<Piece> pieces_;

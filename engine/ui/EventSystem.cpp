@@ -154,24 +154,35 @@ void EventSystem::BeginDragIfFar(PointerEventData& touch) {
 void EventSystem::OnUp(const PointerEvent& event) {
     if (!touch_)
         return;
-    touch_->delta = event.position - touch_->position;
-    touch_->position = event.position;
-    const UiHit hit = RaycastUi(event.position);
-    touch_->pointerCurrentRaycast = hit.object;
-    GameObject* press = touch_->pointerPress.Get();
-    // Decided before the up goes out, so that up handlers can tell a click is coming.
-    touch_->eligibleForClick = touch_->eligibleForClick && press &&
-                               FindHandlerObject<PointerClickHandler>(hit.object) == press;
-    Send<PointerUpHandler>(press, *touch_,
-                           [](PointerUpHandler& h, const auto& e) { h.OnPointerUp(e); });
-    if (touch_ && touch_->eligibleForClick)
-        Send<PointerClickHandler>(
-            touch_->pointerPress.Get(), *touch_,
-            [](PointerClickHandler& h, const auto& e) { h.OnPointerClick(e); });
-    if (touch_ && touch_->dragging)
-        Send<EndDragHandler>(touch_->pointerDrag.Get(), *touch_,
-                             [](EndDragHandler& h, const auto& e) { h.OnEndDrag(e); });
+    // An end without a lift (input switched off, the pointer lost) lets go of what the
+    // touch held, with no click.
+    if (!event.lifted) {
+        Release();
+        return;
+    }
+    // Taken out first, as in Release: a handler that switches the system off (the scene
+    // changer does, at the start of a change) must not end this touch a second time.
+    PointerEventData touch = std::move(*touch_);
     touch_.reset();
+    touch.delta = event.position - touch.position;
+    touch.position = event.position;
+    const UiHit hit = RaycastUi(event.position);
+    touch.pointerCurrentRaycast = hit.object;
+    GameObject* press = touch.pointerPress.Get();
+    // Decided before the up goes out, so that up handlers can tell a click is coming.
+    touch.eligibleForClick = touch.eligibleForClick && press &&
+                             FindHandlerObject<PointerClickHandler>(hit.object) == press;
+    const Ref<EventSystem> alive = this;
+    Send<PointerUpHandler>(press, touch,
+                           [](PointerUpHandler& h, const auto& e) { h.OnPointerUp(e); });
+    // Switched off by the up: the UI's events are off, so no click.
+    if (touch.eligibleForClick && alive && IsActiveAndEnabled())
+        Send<PointerClickHandler>(
+            touch.pointerPress.Get(), touch,
+            [](PointerClickHandler& h, const auto& e) { h.OnPointerClick(e); });
+    if (touch.dragging)
+        Send<EndDragHandler>(touch.pointerDrag.Get(), touch,
+                             [](EndDragHandler& h, const auto& e) { h.OnEndDrag(e); });
 }
 
 void EventSystem::Release() {

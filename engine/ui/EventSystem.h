@@ -9,7 +9,10 @@
 //   move      past PixelDragThreshold from the down: begin drag; then drag on each move.
 //             A drag taken by another object than the pressed one releases the press
 //             (it gets its up now and no click)
-//   up        up to the pressed element; click when the finger is still over it; end drag
+//   up        up to the pressed element; click when the finger is still over it; end drag.
+//             A touch that ended without a lift (PointerEvent::lifted false: input off,
+//             the pointer lost) gets its up and end of drag but no click. Each touch ends
+//             once: a handler that switches the system off hears no second up.
 //
 // One EventSystem per scene is usual; the one enabled last is Current() and routes.
 // Disabling it (or having none) switches the UI's pointer events off: nothing is routed

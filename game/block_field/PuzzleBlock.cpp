@@ -177,6 +177,7 @@ void PuzzleBlock::UpdateBlockEdgeModels(bool isPlayEffects, float duration) {
     if (isPlayEffects && duration > 0) {
         _linkEffect.pending = true;
         _linkEffect.remaining = duration;
+        _linkEffect.startFrame = engine::Time::FrameCount();
         _linkEffect.sides = {prevL, nextL, prevR, nextR, prevU, nextU, prevD, nextD};
     }
     ShowQuarters(
@@ -319,7 +320,7 @@ void PuzzleBlock::SetPivotPosition(engine::Vec3 pos, float duration) {
         model->transform().SetPosition(pos);
         return;
     }
-    _glide = {true, model->transform().Position(), pos, 0, duration};
+    _glide = {true, model->transform().Position(), pos, 0, duration, engine::Time::FrameCount()};
 }
 
 void PuzzleBlock::CompletePivotTweens() {
@@ -348,9 +349,12 @@ void PuzzleBlock::AdvanceGlide(float dt) {
 }
 
 void PuzzleBlock::LateUpdate() {
-    if (_glide.active)
+    // Both count from the frame after the step that started them: the step's own frame
+    // has already passed when it starts them.
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (_glide.active && frame > _glide.startFrame)
         AdvanceGlide(engine::Time::DeltaTime());
-    if (_linkEffect.pending) {
+    if (_linkEffect.pending && frame > _linkEffect.startFrame) {
         _linkEffect.remaining -= engine::Time::UnscaledDeltaTime();
         if (_linkEffect.remaining <= 0) {
             _linkEffect.pending = false;

@@ -18,6 +18,7 @@
 // (LateUpdate), so moving blocks allocates nothing; both stop with the block's object.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -143,8 +144,8 @@ class PuzzleBlock : public engine::Component {
 
     // --- moves ---
     void SetPickup(bool isPickup);
-    // Glides the model to `pos` over `duration` seconds of game time (a glide under way
-    // jumps to its end first).
+    // Glides the model to `pos` over `duration` seconds of game time, counted from the
+    // frame after this one (a glide under way jumps to its end first).
     void SetPivotPosition(engine::Vec3 pos, float duration);
     void ResetPivotPosition(float duration) { SetPivotPosition(CenterPosition(), duration); }
     bool IsGliding() const { return _glide.active; }
@@ -179,10 +180,12 @@ class PuzzleBlock : public engine::Component {
         engine::Vec3 to{};
         float elapsed = 0;
         float duration = 0;
+        std::int64_t startFrame = 0;  // the frame of the step: it counts from the next
     };
     struct PendingLinkEffect {
         bool pending = false;
         float remaining = 0;
+        std::int64_t startFrame = 0;
         std::array<bool, 8> sides{};  // prev/next for left, right, up, down
     };
 

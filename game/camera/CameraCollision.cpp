@@ -77,10 +77,14 @@ void CameraCollision::UpdateMesh(engine::VirtualCamera& vCam, bool isForceUpdate
         _collisionMesh = std::make_shared<engine::Mesh>("CameraCollision");
         engine::GameObject& holder = camera->gameObject();
         auto& filter = GetOrAdd<engine::MeshFilter>(holder);
-        auto& collider = GetOrAdd<engine::MeshCollider>(holder);
-        _meshCollider = &collider;
+        engine::MeshCollider* collider = holder.GetComponent<engine::MeshCollider>();
+        if (!collider) {
+            // The volume only reports what it passes through.
+            collider = &holder.AddComponent<engine::MeshCollider>();
+            collider->SetIsTrigger(true);
+        }
+        _meshCollider = collider;
         filter.SetSharedMesh(_collisionMesh);
-        collider.SetSharedMesh(_collisionMesh);
     } else if (!changed && !isForceUpdate) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/rewards/SaturatingCount.h"
 
 namespace Main::Scripts::System {
 
@@ -15,9 +16,13 @@ using ::Scripts::BlockSystem::BlockManager;
 using ::Scripts::Player::BallManager;
 using ::Scripts::Player::HpManager;
 
-// What a counter holds now: its saved value and what arrived since.
+// What a counter holds now: its count and what arrived since without having been earned
+// first (gems count when they arrive). Stops at the int limit.
 int CounterValue(const ::Scripts::Player::ItemSweeper* sweeper) {
-    return sweeper ? sweeper->BeginValue() + sweeper->PendingValue() : 0;
+    if (!sweeper)
+        return 0;
+    const int unearned = std::max(0, sweeper->PendingValue() - sweeper->OwedValue());
+    return ::Scripts::Player::SaturatingAdd(sweeper->Count(), unearned);
 }
 
 // The scene's manager of type T, or none in a scene without one.
@@ -34,14 +39,19 @@ void LevelWatch::Begin() {
 
 void LevelWatch::Sample() {
     if (const SceneProgressManager* flow = Existing<SceneProgressManager>()) {
-        if (flow->IsGoalBreak())
+        // Complete once what it earned is stored, so a run that stops there keeps it.
+        if (flow->IsCompletionStored())
             _outcome = LevelOutcome::Complete;
         else if (flow->IsGameOver())
             _outcome = LevelOutcome::GameOver;
     }
     CountBreaks();
     ReadCounters();
-    if (const BallManager* ball = Existing<BallManager>())
+    // Once the level's earnings are stored the power is back at its start for the next
+    // level: the level's own power is the one it ended with.
+    const SceneProgressManager* flow = Existing<SceneProgressManager>();
+    const bool stored = flow && flow->IsCompletionStored();
+    if (const BallManager* ball = Existing<BallManager>(); ball && !stored)
         _counts.power = ball->CurrentRank();
     if (const HpManager* hp = Existing<HpManager>())
         _counts.heartsLost = std::max(_counts.heartsLost, hp->MaxHp() - hp->CurrentHp());
@@ -77,9 +87,11 @@ void LevelWatch::ReadCounters() {
     }
     // Gem experience starts again at every power step: count what was gained, not the
     // difference.
+    // Counts are never negative, so the differences cannot overflow; the sum stops at
+    // the int limit.
     _counts.coins = std::max(_counts.coins, coins - _coinsAtStart);
     if (gems > _gemsAtStart)
-        _counts.gems += gems - _gemsAtStart;
+        _counts.gems = ::Scripts::Player::SaturatingAdd(_counts.gems, gems - _gemsAtStart);
     _gemsAtStart = gems;
 }
 

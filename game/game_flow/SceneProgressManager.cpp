@@ -1,5 +1,7 @@
 #include "game/game_flow/SceneProgressManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -58,12 +60,67 @@ bool IsCompletedLevel(int level) {
 }  // namespace
 
 int SceneProgressManager::CurrentLevel() {
-    return engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+    const int stored = engine::PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+    if (stored >= 0)
+        return stored;
+    // A damaged save: played as level 0, so it must also advance from 0.
+    engine::Log::Warning("The stored level is " + std::to_string(stored) + "; it is repaired to 0");
+    try {
+        engine::PlayerPrefs::SetInt(kCurrentLevelKey, 0);
+        engine::PlayerPrefs::TrySave();
+    } catch (const engine::PreferenceStoreException& e) {
+        engine::Log::Error("Could not repair the stored level: " + e.Detail());
+    }
+    return 0;
 }
 
 void SceneProgressManager::SetCurrentLevel(int level) {
-    engine::PlayerPrefs::SetInt(kCurrentLevelKey, level);
-    engine::PlayerPrefs::Save();
+    try {
+        engine::PlayerPrefs::SetInt(kCurrentLevelKey, std::max(level, 0));
+    } catch (const engine::PreferenceStoreException& e) {
+        engine::Log::Error("Could not store the level: " + e.Detail());
+        return;
+    }
+    engine::PlayerPrefs::TrySave();
+}
+
+int SceneProgressManager::NextLevel(int level) {
+    // A damaged save at the int limit stays there rather than wrapping to a negative level.
+    return level < std::numeric_limits<int>::max() ? std::max(level, -1) + 1 : level;
+}
+
+std::string SceneProgressManager::ShownLevelNumber(int level) {
+    // Shown plus one, in 64 bits: the last level there is still reads right.
+    return std::to_string(static_cast<std::int64_t>(level) + 1);
+}
+
+void SceneProgressManager::SaveCompletedLevel() {
+    if (_isCompletionStored)
+        return;
+    _isCompletionStored = true;
+    // One batch, one flush: a kill at any moment leaves the level either not passed with
+    // nothing of it kept, or passed with all of it.
+    // A replayed level leaves the stored level where it was; what it earned is kept.
+    try {
+        if (!_isReplay)
+            engine::PlayerPrefs::SetInt(kCurrentLevelKey, NextLevel(_level));
+    } catch (const engine::PreferenceStoreException& e) {
+        engine::Log::Error("Could not store the level: " + e.Detail());
+    }
+    if (auto* star = starSweeper.Get()) {
+        star->StoreCount();
+        star->Close();
+    }
+    if (auto* coin = coinSweeper.Get()) {
+        coin->StoreCount();
+        coin->Close();
+    }
+    // Every level starts without gems, at the first power.
+    if (auto* gem = gemSweeper.Get()) {
+        gem->ResetAndStore();
+        gem->Close();
+    }
+    engine::PlayerPrefs::TrySave();
 }
 
 void SceneProgressManager::SetLevel(int level) {
@@ -119,9 +176,8 @@ void SceneProgressManager::SetupLevel() {
     _level = p.level;
     _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
-        ::Scripts::Localization::SetLanguageText(
-            ::Scripts::Localization::Keys::kLevelNumber, *text,
-            {std::to_string(static_cast<long long>(p.level) + 1)});
+        ::Scripts::Localization::SetLanguageText(::Scripts::Localization::Keys::kLevelNumber, *text,
+                                                 {ShownLevelNumber(p.level)});
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);
@@ -222,15 +278,12 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
     co_await engine::WaitUntil([this] { return _isGoalBreak; }, ct);
     _onLevelEnd.OnNext(LevelOutcome::Complete);
     GameEnd();
+    // The goal's coins and the star were earned in the frame it broke.
+    SaveCompletedLevel();
     SetShown(blackBoard, true);
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
     co_await engine::Delay(kStarSeconds, ct);
     co_await WaitingForResult(ct);
-    // A replayed level leaves the stored level where it was. A damaged save at the int
-    // limit stays there rather than wrapping to a negative level.
-    const int level = CurrentLevel();
-    if (!_isReplay)
-        SetCurrentLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     co_await engine::Delay(kAdvanceSeconds, ct);
     LoadScene();
 }
@@ -282,10 +335,9 @@ engine::Task<> SceneProgressManager::WaitingForResult(engine::CancellationToken 
     if (engine::Button* next = nextButton.Get())
         co_await engine::FirstValue(next->OnClickAsObservable(), ct);
     SetShown(gameCompletePanel, false);
+    // Only the star's flight to its counter: what the level earned is stored already.
     if (auto* stars = ::Scripts::Player::StarManager::Instance())
         stars->GetStars();
-    if (auto* gem = gemSweeper.Get())
-        gem->ResetSave();
 }
 
 engine::Task<> SceneProgressManager::WaitingForGameOver(engine::CancellationToken ct) {

@@ -6,9 +6,15 @@
 // awaiting it:
 //
 //   ready (until the first touch) -> starting (0.5 s) -> playing
-//     -> goal broken -> star collected, 0.5 s -> result (next button)
-//        -> stored level + 1 (not for a replayed level) -> 3 s -> reload
+//     -> goal broken: what the level earned is saved (the stored level + 1, not for a
+//        replayed level) -> star collected, 0.5 s -> result (next button) -> 3 s
+//        -> reload, next level
 //     -> GameOver() -> game-over screen (retry button) -> reload, same level
+//
+// The moment the goal is seen broken, everything the level earned is stored as one
+// batch and flushed: the next level, the star, the coins (those still flying to their
+// counter included) and the gems and power reset. A kill at any moment therefore leaves
+// the state before the level or after it, never a mix; Next only moves on.
 //
 // The phase is the point the chain has reached; there is no state variable. GameOver()
 // cancels the chain in any phase before the goal breaks and is ignored after it, so a
@@ -74,8 +80,15 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::Ref<engine::Renderer> skyRenderer;  // optional
 
     // --- the stored level (0-based; shown plus 1) ---
+    // A stored level below 0 is a damaged save: it is repaired to 0 (with a warning) as
+    // it is read.
     static int CurrentLevel();
+    // Stores and flushes (a store that cannot save keeps it pending).
     static void SetCurrentLevel(int level);
+    // The level after `level`; the int limit stays where it is.
+    static int NextLevel(int level);
+    // "12" for the level stored as 11 (the number the level text shows).
+    static std::string ShownLevelNumber(int level);
     // Stores `level` and reloads the current scene behind a fade (1.5 s delay).
     void SetLevel(int level);
     // The level the next load of the game scene plays: a replay asked for with PlayLevel,
@@ -99,6 +112,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     bool IsGameOver() const { return _isGameOver; }
     bool IsGoalBreak() const { return _isGoalBreak; }
     bool IsGetStar() const { return _isGetStar; }
+    // The completed level's earnings are stored (flushed, when the store takes them).
+    bool IsCompletionStored() const { return _isCompletionStored; }
     // The level this scene plays, as the setup read it.
     int PlayedLevel() const { return _level; }
 
@@ -115,6 +130,7 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     void InitManagers(const ::Scripts::LevelSystem::LevelParameters& level);
     void ListenForTheEnd();
     void LoadCounters();
+    void SaveCompletedLevel();
 
     engine::Task<> GameAsync();
     engine::Task<> GameProgress(engine::CancellationToken ct);
@@ -129,6 +145,7 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     bool _isGameOver = false;
     bool _isGoalBreak = false;
     bool _isGetStar = false;
+    bool _isCompletionStored = false;
     engine::CancellationTokenSource _cts;
     engine::AudioClipPtr _bgmClip;
     int _level = 0;

@@ -64,9 +64,15 @@ engine::Task<> Startup::BootAsync(engine::Ref<engine::UiText> initMessage,
     while (!engine::Device::ActivityExists())
         co_await engine::Delay(kActivityPollSeconds, token);
 
+    // A store that cannot take the marker (a read-only or full disk) must not stop the
+    // boot: the game plays on with progress in memory and the save notice tells why.
     if (!engine::PlayerPrefs::HasKey(kFirstFlagKey)) {
-        engine::PlayerPrefs::SetInt(kFirstFlagKey, 1);
-        engine::PlayerPrefs::Save();
+        try {
+            engine::PlayerPrefs::SetInt(kFirstFlagKey, 1);
+        } catch (const engine::PreferenceStoreException& e) {
+            engine::Log::Warning(std::string("The first-launch marker was refused: ") + e.Detail());
+        }
+        engine::PlayerPrefs::TrySave();
     }
 
     const double splashStart = engine::Time::TimeSinceStart();

@@ -7,7 +7,8 @@
 //   start (AttributionSDKProvider::Init) -> "Scene" -> at least 1 second of game time since the
 //   splash clock started -> SceneChanger "BlockScene", cover 0, 0.5 s delay.
 // The boot waits on a token of its own object that survives scene loads, so unloading
-// the boot scene does not cut it short.
+// the boot scene does not cut it short. It always reaches the game scene: a store that
+// cannot save the marker leaves it in memory (see SaveNotice.h for what the player hears).
 //
 // The game never waits on an ad SDK: a consent step that has not ended after
 // kSilentSdkSeconds of real time in which no consent form was on screen is left to go on

@@ -12,6 +12,10 @@ int IntPrefService::Load(std::string_view key, int defaultValue) {
     return engine::PlayerPrefs::GetInt(key, defaultValue);
 }
 
+void IntPrefService::Store(std::string_view key, int value) {
+    engine::PlayerPrefs::SetInt(key, value);
+}
+
 void IntPrefService::Save(std::string_view key, int value) {
     engine::PlayerPrefs::SetInt(key, value);
     engine::PlayerPrefs::Save();

@@ -12,6 +12,9 @@ class IntPrefService {
     // Stores the integer and flushes the whole store at once. A refused write or a
     // failed flush throws engine::PreferenceStoreException to the caller.
     static void Save(std::string_view key, int value);
+    // Stores the integer without flushing: one value of a batch that the caller flushes
+    // (engine::PlayerPrefs::Save or TrySave). A refused write throws as above.
+    static void Store(std::string_view key, int value);
 };
 
 }  // namespace Scripts::Services

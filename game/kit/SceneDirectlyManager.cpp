@@ -7,16 +7,21 @@ void SceneDirectlyManager::SetParent(std::string_view key, engine::Transform& ob
         _defaultParentDictionary.emplace(
             object.InstanceId(),
             DefaultParent{&object, parent ? &parent->gameObject() : nullptr, parent != nullptr});
+        if (parent)
+            _childrenOfParent[parent->gameObject().InstanceId()].push_back(object.InstanceId());
     }
     engine::GameObject& holder = HolderFor(key);
     if (obj.Parent() != &holder.transform())
         obj.SetParent(&holder.transform(), true);
 }
 
-void SceneDirectlyManager::ResetsParent(engine::Transform& obj) {
-    auto it = _defaultParentDictionary.find(obj.gameObject().InstanceId());
-    if (it != _defaultParentDictionary.end())
-        Restore(it->second);
+void SceneDirectlyManager::ResetsParent(engine::Transform& defaultParent) {
+    auto children = _childrenOfParent.find(defaultParent.gameObject().InstanceId());
+    if (children == _childrenOfParent.end())
+        return;
+    for (std::int64_t child : children->second)
+        if (auto it = _defaultParentDictionary.find(child); it != _defaultParentDictionary.end())
+            Restore(it->second);
 }
 
 void SceneDirectlyManager::AllResetsParent() {
@@ -35,7 +40,7 @@ engine::GameObject& SceneDirectlyManager::HolderFor(std::string_view key) {
         if (engine::GameObject* alive = it->second.Get())
             return *alive;
     }
-    engine::GameObject& holder = engine::GameObject::Create(std::string(key));
+    engine::GameObject& holder = engine::GameObject::Create(std::string(key), &transform());
     if (it != _parents.end())
         it->second = &holder;
     else

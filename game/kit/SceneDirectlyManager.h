@@ -12,18 +12,20 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "game/kit/MonoSingleton.h"
 
 class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirectlyManager> {
   public:
-    // Puts `obj` under the holder named `key` (made at the scene's root on first use, or
-    // again if it was destroyed). The first move of an object remembers its parent then.
+    // Puts `obj` under the holder named `key` (made under the manager's object on first
+    // use, or again if it was destroyed). The first move of an object remembers its
+    // parent then.
     void SetParent(std::string_view key, engine::Transform& obj);
-    // Gives `obj` back to the parent it had before its first move (the root when it had
-    // none, or when that parent is gone). An object never moved stays where it is.
-    void ResetsParent(engine::Transform& obj);
+    // Brings every recorded object whose first parent is `defaultParent` back under it:
+    // a block leaving the field takes its model back before it is pooled.
+    void ResetsParent(engine::Transform& defaultParent);
     // ResetsParent for every object ever moved that still exists.
     void AllResetsParent();
 
@@ -41,5 +43,7 @@ class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirec
     static void Restore(const DefaultParent& entry);
 
     std::unordered_map<std::int64_t, DefaultParent> _defaultParentDictionary;
+    // The recorded objects by the instance id of their first parent.
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> _childrenOfParent;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _parents;
 };

@@ -43,6 +43,8 @@ void CoinManager::PlayCoinEffect(engine::Vec3 pos, int count) {
         audio->Play(coinEffectEmitClip, kRepeatLimit, coinEffectEmitClipVolume, 1,
                     HapticType::None);
     EmitAt(coinEffect.Get(), pos, count);
+    if (count > 0)
+        _onCoinsEarned.OnNext(count);
 }
 
 Coin* CoinManager::EmitCoin(engine::Vec3 pos) {

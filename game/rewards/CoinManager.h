@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
 #include "engine/scene/Template.h"
 #include "game/kit/MonoSingleton.h"
 
@@ -22,8 +23,11 @@ class CoinManager : public VelmoraKit::Common::MonoSingleton<CoinManager> {
     std::optional<engine::ComponentTemplate<Coin>> coinTemplate;
     engine::Ref<engine::ParticleSystem> coinEffect;
 
-    // The emit sound, then count coin particles at pos.
+    // The emit sound, then count coin particles at pos; the coins are earned now
+    // (OnCoinsEarned), the particles fly them to the counter.
     void PlayCoinEffect(engine::Vec3 pos, int count);
+    // Coins earned, as they are emitted; the scene builder connects the coin counter.
+    engine::Observable<int> OnCoinsEarned() const { return _onCoinsEarned.AsObservable(); }
     // A collectable coin at pos, under the scene's "Coins" holder; nullptr without a
     // coin template.
     Coin* EmitCoin(engine::Vec3 pos);
@@ -37,6 +41,7 @@ class CoinManager : public VelmoraKit::Common::MonoSingleton<CoinManager> {
 
   private:
     int _coinLayerMask = 0;
+    engine::Subject<int> _onCoinsEarned;
     engine::CompositeDisposable _subscriptions;
 };
 

@@ -80,7 +80,7 @@ void GemSweeper::LoadOverride(const std::string& saveKey) {
 
 void GemSweeper::SaveOverride() {
     if (!_saveKeyPower.empty())
-        IntPrefService::Save(_saveKeyPower, _currentPower);
+        IntPrefService::Store(_saveKeyPower, _currentPower);
 }
 
 void GemSweeper::PlayPowerUpEffects() {

@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -57,33 +58,62 @@ void ItemSweeper::SaveInitAndLoad(const std::string& saveKey) {
         stored = 0;
     }
     _beginValue = stored;
+    _owed = 0;
     ShowBeginValue();
     LoadOverride(saveKey);
+}
+
+int ItemSweeper::Count() const {
+    return SaturatingAdd(_beginValue, _owed);
+}
+
+void ItemSweeper::StoreCount() {
+    if (_saveKey.empty())
+        return;
+    try {
+        IntPrefService::Store(_saveKey, Count());
+        SaveOverride();
+    } catch (const engine::PreferenceStoreException& e) {
+        engine::Log::Error("Could not store the count under " + _saveKey + ": " + e.Detail());
+    }
 }
 
 void ItemSweeper::SaveBeginValue() {
     if (_saveKey.empty())
         return;
-    try {
-        IntPrefService::Save(_saveKey, _beginValue);
-        SaveOverride();
-    } catch (const engine::PreferenceStoreException& e) {
-        engine::Log::Error("Could not save the count under " + _saveKey + ": " + e.Detail());
-    }
+    StoreCount();
+    // A failure keeps the values pending; the save notice tells the player.
+    engine::PlayerPrefs::TrySave();
+}
+
+void ItemSweeper::ResetAndStore() {
+    _beginValue = 0;
+    _owed = 0;
+    ResetOverride();
+    StoreCount();
+    ShowBeginValue();
 }
 
 void ItemSweeper::ResetSave() {
-    _beginValue = 0;
-    ResetOverride();
-    SaveBeginValue();
-    ShowBeginValue();
+    ResetAndStore();
+    if (!_saveKey.empty())
+        engine::PlayerPrefs::TrySave();
+}
+
+void ItemSweeper::Earn(int n) {
+    if (n <= 0 || _closed)
+        return;
+    _owed = SaturatingAdd(_owed, n);
+    _sinceEarn = 0;
 }
 
 void ItemSweeper::AddAndSave(int count) {
     if (count <= 0)
         return;
-    _sumValue = SaturatingAdd(_sumValue, count);
-    AddArrivals();
+    // Given outside play: it counts though the level's count is closed, and it never stands
+    // in for what is still on its way.
+    _beginValue = SaturatingAdd(_beginValue, count);
+    ShowAdded(count);
     SaveBeginValue();
 }
 
@@ -119,6 +149,22 @@ void ItemSweeper::Update() {
     UpdateVisibility();
     if (_sumValue > 0)
         AddArrivals();
+    SettleOwed();
+}
+
+void ItemSweeper::SettleOwed() {
+    if (_owed <= 0)
+        return;
+    _sinceEarn += engine::Time::UnscaledDeltaTime();
+    const UI::ParticleUIAttractor* attractor = particleUIAttractor.Get();
+    if (attractor && attractor->ActiveParticleCount() > 0)
+        _sinceEarn = 0;
+    // Earned particles that never came (a full particle system): show what was earned.
+    if (_sinceEarn < kSettleSeconds)
+        return;
+    _beginValue = SaturatingAdd(_beginValue, std::exchange(_owed, 0));
+    ShowBeginValue();
+    OverrideUpdate();
 }
 
 void ItemSweeper::UpdateVisibility() {
@@ -135,13 +181,25 @@ void ItemSweeper::UpdateVisibility() {
 }
 
 void ItemSweeper::AddArrivals() {
+    int added = std::exchange(_sumValue, 0);
+    // Earned arrivals were counted when they were earned; the rest count now, unless the
+    // count is closed.
+    const int earned = std::min(added, _owed);
+    _owed -= earned;
+    if (_closed)
+        added = earned;
+    if (added <= 0)
+        return;
+    _beginValue = SaturatingAdd(_beginValue, added);
+    ShowAdded(added);
+}
+
+void ItemSweeper::ShowAdded(int added) {
     AudioManager* audio = AudioManager::Instance();
     if (audio && hapticPower > 0)
         audio->SingleHaptic(hapticPower);
-    const int added = std::exchange(_sumValue, 0);
     if (audio)
         audio->PlayRandomConstPitch(pointClip, kRepeatLimit, pointClipVolume, HapticType::None);
-    _beginValue = SaturatingAdd(_beginValue, added);
     ShowBeginValue();
     OverrideUpdate();
     EmitAddedText(added);

@@ -5,13 +5,23 @@
 // shake). The counter shows while particles fly or while something forces it, and
 // hides a second after the last arrival.
 //
-// The count lives in the preference store under the key the level setup gives it; it
-// is saved on pause, on destruction and when the game flow asks. A counter without a
-// key neither loads nor saves. A stored count below 0 is a damaged save: it loads as 0
-// with a warning. Counts stop at the int limit.
+// The count is what the player has earned, not what has flown in: Earn(n) adds n to it
+// at once (the coins of a gold block the moment it breaks, the star the moment it is
+// won), and the particles that then arrive only bring the shown number up to it. A
+// particle that arrives without having been earned (gems, whose experience counts on
+// arrival) adds itself. Whatever was earned but never arrives (the particle system was
+// full) is shown once nothing has been in flight for kSettleSeconds.
 //
-// Subclasses hook in through LoadOverride, SaveOverride, ResetOverride (called in that
-// order by the operations of the same name) and OverrideUpdate (after each addition).
+// The count lives in the preference store under the key the level setup gives it; it
+// is saved on pause, on destruction and when the game flow asks. StoreCount writes it
+// without flushing, so the game flow can save a completed level's earnings as one
+// batch; Close then fixes the count, so arrivals after that only show what was earned.
+// A counter without a key neither loads nor saves. A stored count below 0 is a damaged
+// save: it loads as 0 with a warning. Counts stop at the int limit.
+//
+// Subclasses hook in through LoadOverride, SaveOverride (which stores without flushing),
+// ResetOverride (called in that order by the operations of the same name) and
+// OverrideUpdate (after each addition).
 
 #include <string>
 #include <utility>
@@ -34,6 +44,7 @@ class ItemSweeper : public engine::Component {
     static constexpr float kShowSeconds = 1;
     static constexpr float kFlashSeconds = 0.025f;
     static constexpr float kTextDistance = 5;
+    static constexpr double kSettleSeconds = 3;
 
     // --- scene settings ---
     WorldTextType textType = WorldTextType::Default;
@@ -52,9 +63,20 @@ class ItemSweeper : public engine::Component {
     void Init();
     // Saves the count under the old key, then loads it from saveKey.
     void SaveInitAndLoad(const std::string& saveKey);
+    // Stores the count (and the subclass's values) and flushes the store; a store that
+    // cannot save keeps them pending (PlayerPrefs::TrySave).
     void SaveBeginValue();
+    // Stores the count without flushing: part of a batch the caller flushes.
+    void StoreCount();
     // Count to 0 (and the subclass's reset), saved.
     void ResetSave();
+    // Count to 0 (and the subclass's reset), stored without flushing.
+    void ResetAndStore();
+    // The count goes up by n now; n particles on their way will show it.
+    void Earn(int n);
+    // The count is final for this scene: arrivals only show what was earned.
+    void Close() { _closed = true; }
+    bool IsClosed() const { return _closed; }
     // Adds `count` as arrivals do (sound, text, flash, shake) and saves at once: for what
     // the player is given outside play (an ad's reward). Nothing for 0 or less.
     void AddAndSave(int count);
@@ -64,7 +86,12 @@ class ItemSweeper : public engine::Component {
 
     bool IsShow() const { return _isShow; }
     bool IsForceActive() const { return !_forceActiveKeys.empty() || isForceShow; }
+    // The count: everything earned, shown or on its way; what is stored.
+    int Count() const;
+    // What the counter shows: the count less what is still flying in.
     int BeginValue() const { return _beginValue; }
+    // Earned and not yet arrived.
+    int OwedValue() const { return _owed; }
     const std::string& SaveKey() const { return _saveKey; }
     // Arrivals reported and not yet added.
     int PendingValue() const { return _sumValue; }
@@ -96,6 +123,10 @@ class ItemSweeper : public engine::Component {
     void SetIsShow(bool show);
     void UpdateVisibility();
     void AddArrivals();
+    // What the player sees and hears of `added` just counted: sound, the count, text,
+    // flash, shake.
+    void ShowAdded(int added);
+    void SettleOwed();
     void EmitAddedText(int added);
     void Flash();
     void Shake(int added);
@@ -103,6 +134,9 @@ class ItemSweeper : public engine::Component {
     std::vector<std::string> _forceActiveKeys;
     float _showTime = 0;
     int _sumValue = 0;
+    int _owed = 0;
+    double _sinceEarn = 0;
+    bool _closed = false;
     engine::Tween _doFlash;
     std::pair<engine::Tween, float> _doShake{engine::Tween{}, 0.0f};
     bool _isShow = false;

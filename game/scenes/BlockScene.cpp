@@ -34,6 +34,7 @@
 #include "game/scenes/HudUi.h"
 #include "game/scenes/OptionsUi.h"
 #include "game/scenes/RewardTemplates.h"
+#include "game/scenes/SaveNoticeUi.h"
 #include "game/scenes/SceneBasics.h"
 #include "game/scenes/TouchSurface.h"
 #include "game/scenes/TutorialObjects.h"
@@ -247,6 +248,7 @@ void BuildBlockScene() {
         .Subscribe([](const engine::Unit&) { Ads::GDPR::ShowDynamic(); })
         .AddTo(*consent.button);
     options.Init({counters.star, counters.coin});
+    BuildSaveNotice();
 
     BuildSceneSounds(field);
     engine::GameObject::Create("AimingCameraHold").AddComponent<UI::AimingCameraHold>();

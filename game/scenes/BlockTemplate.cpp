@@ -9,6 +9,7 @@
 #include "game/audio/GameClips.h"
 #include "game/block_field/BlockLayer.h"
 #include "game/block_field/BlockTakeDamage.h"
+#include "game/block_field/RenderPools.h"
 
 namespace Scenes {
 
@@ -16,6 +17,7 @@ namespace {
 
 using Scripts::BlockSystem::PuzzleBlock;
 
+constexpr const char* kBlockMaterialKey = "Block";
 constexpr float kTextZ = -0.05f;
 constexpr float kFlashZ = -0.02f;
 // The strength number sits in the block's lower-right corner, clear of its symbol in the
@@ -23,20 +25,42 @@ constexpr float kFlashZ = -0.02f;
 constexpr float kHpTextSize = 0.34f;
 constexpr engine::Vec2 kHpTextAt{0.27f, -0.25f};
 
+// What every piece of a block wears: the level's one block material and its atlas.
+struct PieceLook {
+    engine::MaterialPtr material;
+    const engine::MaterialPropertyBlock* atlas = nullptr;
+};
+
 engine::Ref<engine::MeshFilter> AddPiece(engine::GameObject& model, const std::string& mesh,
-                                         const engine::MaterialPtr& material) {
+                                         const PieceLook& look) {
     engine::GameObject& piece = engine::GameObject::Create(mesh, &model.transform());
     auto& filter = piece.AddComponent<engine::MeshFilter>();
     filter.SetSharedMesh(engine::RenderAssets::Shared().GetMesh(mesh));
-    piece.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(look.material);
+    if (look.atlas)
+        renderer.SetPropertyBlock(*look.atlas);
     return &filter;
 }
 
 PuzzleBlock::MeshList AddQuarter(engine::GameObject& model, const char* quarter,
-                                 const engine::MaterialPtr& material) {
+                                 const PieceLook& look) {
     const std::string base = std::string("block_") + quarter;
-    return {AddPiece(model, base + "_edged", material),
-            AddPiece(model, base + "_joined", material)};
+    return {AddPiece(model, base + "_edged", look), AddPiece(model, base + "_joined", look)};
+}
+
+// Rented from the block meshes' pools by the block: every block of the level shares one
+// material and one atlas override, released with the level's last block.
+PieceLook RentPieceLook(engine::GameObject& block, const std::string& blockMaterial) {
+    using namespace Scripts::Mesh;
+    const engine::MaterialPtr look = engine::RenderAssets::Shared().GetMaterial(blockMaterial);
+    const engine::TexturePtr& atlas = look->MainTexture();
+    PieceLook piece;
+    piece.material = MaterialPool::Rent(kBlockMaterialKey, *look, atlas, block);
+    if (atlas)
+        piece.atlas =
+            &PropertyBlockPool::Rent(kBlockMaterialKey, engine::kMainTextureProperty, atlas, block);
+    return piece;
 }
 
 void BuildBlock(engine::GameObject& root, const std::string& blockMaterial) {
@@ -55,11 +79,11 @@ void BuildBlock(engine::GameObject& root, const std::string& blockMaterial) {
     block.pickupOffset = &offset;
     block.blockModel = &model;
 
-    const engine::MaterialPtr material = engine::RenderAssets::Shared().GetMaterial(blockMaterial);
-    block._luMesh = AddQuarter(model, "lu", material);
-    block._ruMesh = AddQuarter(model, "ru", material);
-    block._ldMesh = AddQuarter(model, "ld", material);
-    block._rdMesh = AddQuarter(model, "rd", material);
+    const PieceLook look = RentPieceLook(root, blockMaterial);
+    block._luMesh = AddQuarter(model, "lu", look);
+    block._ruMesh = AddQuarter(model, "ru", look);
+    block._ldMesh = AddQuarter(model, "ld", look);
+    block._rdMesh = AddQuarter(model, "rd", look);
 
     engine::GameObject& flash = engine::GameObject::Create("Flash", &model.transform());
     flash.transform().SetLocalPosition({0, 0, kFlashZ});

@@ -10,6 +10,7 @@
 #include "game/ads/GDPR.h"
 #include "game/game_flow/Startup.h"
 #include "game/scenes/AdsUi.h"
+#include "game/scenes/SaveNoticeUi.h"
 #include "game/ui/DungBallRoller.h"
 #include "game/ui/RotateUI.h"
 #include "game/ui/UiKit.h"
@@ -86,6 +87,7 @@ void BuildBootScene() {
     startup.gdpr = &boot.AddComponent<Ads::GDPR>();
     // Made once, here: it stays for the whole run.
     BuildInterstitialTimer();
+    BuildSaveNotice();
 }
 
 }  // namespace Scenes

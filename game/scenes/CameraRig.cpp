@@ -6,7 +6,6 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -55,7 +54,8 @@ engine::Camera& BuildMainCamera(float startHeight) {
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(kStartOrthographicSize);
     object.AddComponent<engine::CameraBrain>();
-    object.AddComponent<engine::MeshCollider>().SetIsTrigger(true);
+    // Its collision volume (a trigger MeshCollider) comes with its mesh, from the
+    // CameraCollision below: a collider made here would meet the physics with no mesh.
     return camera;
 }
 

@@ -9,8 +9,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/audio/GameClips.h"
+#include "game/rewards/CoinManager.h"
 #include "game/rewards/GaugeFill.h"
 #include "game/rewards/ParticleUIAttractor.h"
+#include "game/rewards/StarManager.h"
 #include "game/ui/DepthGaugeMarkers.h"
 
 namespace Scenes {
@@ -212,7 +214,28 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     spot.SetAnchoredPosition({0, -HudLayout::kBandHeight - HudLayout::kPowerUpDrop});
     gem.powerUpTextPivot = &spot;
     counters.gem = &gem;
+    ConnectEarnings(counters);
     return counters;
+}
+
+void ConnectEarnings(const RewardCounters& counters) {
+    // What is earned counts at once; the particles only show it arriving.
+    engine::Ref<Scripts::Player::ItemSweeper> coin = counters.coin;
+    engine::Ref<Scripts::Player::ItemSweeper> star = counters.star;
+    if (auto* coins = Scripts::Player::CoinManager::Instance(); coins && coin)
+        coins->OnCoinsEarned()
+            .Subscribe([coin](int n) {
+                if (auto* c = coin.Get())
+                    c->Earn(n);
+            })
+            .AddTo(*counters.coin);
+    if (auto* stars = Scripts::Player::StarManager::Instance(); stars && star)
+        stars->OnStarWon()
+            .Subscribe([star](Scripts::Player::Star*) {
+                if (auto* s = star.Get())
+                    s->Earn(1);
+            })
+            .AddTo(*counters.star);
 }
 
 }  // namespace Scenes

@@ -56,7 +56,12 @@ struct CounterParticles {
 Scripts::Player::DepthInfoManager& BuildDepthGauge(engine::RectTransform& hud);
 
 // Builds the counters under `hud` (a screen canvas laid out for 720 x 1280); the
-// particle systems given get the attractors.
+// particle systems given get the attractors. Needs the reward managers of
+// BuildRewardWorld, whose earnings it connects (ConnectEarnings).
 RewardCounters BuildCounters(engine::RectTransform& hud, const CounterParticles& particles);
+
+// The coins CoinManager emits and the star StarManager's player wins count on their
+// counters at once (ItemSweeper::Earn); the particles then fly in as presentation.
+void ConnectEarnings(const RewardCounters& counters);
 
 }  // namespace Scenes

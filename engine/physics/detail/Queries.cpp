@@ -2,6 +2,8 @@
 // that collider's z (its plate); a ray within a plane of constant z is cast in 2D.
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -50,8 +52,14 @@ void SortHits(std::vector<RaycastHit>& hits) {
 template <class Accept>
 class PlanarCast final : public b2RayCastCallback {
   public:
-    PlanarCast(Accept accept, Vec3 origin, float length, bool nearestOnly)
-        : accept_(accept), origin_(origin), length_(length), nearestOnly_(nearestOnly) {}
+    // `start` is the distance along the ray where the cast segment begins, `length` the
+    // segment's length.
+    PlanarCast(Accept accept, Vec3 origin, float start, float length, bool nearestOnly)
+        : accept_(accept),
+          origin_(origin),
+          start_(start),
+          length_(length),
+          nearestOnly_(nearestOnly) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
@@ -59,7 +67,7 @@ class PlanarCast final : public b2RayCastCallback {
         if (!accept_(record))
             return -1;  // look through it
         hits.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
-                               fraction * length_));
+                               start_ + fraction * length_));
         return nearestOnly_ ? fraction : 1;
     }
     std::vector<RaycastHit> hits;
@@ -67,6 +75,7 @@ class PlanarCast final : public b2RayCastCallback {
   private:
     Accept accept_;
     Vec3 origin_;
+    float start_;
     float length_;
     bool nearestOnly_;
 };
@@ -83,6 +92,31 @@ class AabbQuery final : public b2QueryCallback {
   private:
     Visit visit_;
 };
+
+// The part [t0, t1] of the planar ray o + d t, 0 <= t <= length, that lies where
+// coordinates are usable (within kMaxCoordinate, with a margin for shapes at the edge);
+// false when none does. In double: a ray from 1e30 must not round onto itself.
+bool ClipToUsableRange(Vec3 o, Vec3 d, float length, double& t0, double& t1) {
+    constexpr double kLimit = 2.0 * kMaxCoordinate;
+    t0 = 0;
+    t1 = length;
+    const double origin[2] = {o.x, o.y};
+    const double direction[2] = {d.x, d.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (direction[axis] == 0) {
+            if (std::fabs(origin[axis]) > kLimit)
+                return false;
+            continue;
+        }
+        double a = (-kLimit - origin[axis]) / direction[axis];
+        double b = (kLimit - origin[axis]) / direction[axis];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    return t0 <= t1;
+}
 
 b2AABB BoxAround(Vec2 a, Vec2 b) {
     b2AABB box;
@@ -104,9 +138,19 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
     std::vector<RaycastHit> hits;
     if (std::fabs(d.z) < kPlanarTolerance) {
         float length = std::min(maxDistance, kLongestPlanarRay);
-        PlanarCast cast(accept, o, length, nearestOnly);
-        b2Vec2 from(o.x, o.y);
-        world_.RayCast(&cast, from, from + length * b2Vec2(d.x, d.y));
+        // Only the usable stretch, and never a segment whose end rounds onto its start:
+        // the library stops the program on one.
+        double t0 = 0;
+        double t1 = 0;
+        if (!ClipToUsableRange(o, d, length, t0, t1))
+            return hits;
+        const b2Vec2 from(static_cast<float>(o.x + d.x * t0), static_cast<float>(o.y + d.y * t0));
+        const b2Vec2 to(static_cast<float>(o.x + d.x * t1), static_cast<float>(o.y + d.y * t1));
+        if (!((to - from).LengthSquared() > 0) || !from.IsValid() || !to.IsValid())
+            return hits;
+        PlanarCast cast(accept, o, static_cast<float>(t0), static_cast<float>(t1 - t0),
+                        nearestOnly);
+        world_.RayCast(&cast, from, to);
         hits = std::move(cast.hits);
     } else {
         // Only the stretch of the ray between the nearest and farthest collider's z.

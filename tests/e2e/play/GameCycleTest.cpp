@@ -123,9 +123,9 @@ TEST_F(GameCycleTest, BootPlayCompleteNextGameOverRetryAndRestart) {
     Flow()->GoalBreak();
     Flow()->GetStar();
     ASSERT_TRUE(WaitFor([] { return Shown("GameCompletePanel"); }, 60));
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 0);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 1) << "stored when the level is completed";
     TapButton();
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 1) << "stored when next is pressed";
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 1);
     ASSERT_TRUE(WaitFor([] { return OnReadyScreen() && Flow()->PlayedLevel() == 1; }, 400));
 
     StartPlaying();

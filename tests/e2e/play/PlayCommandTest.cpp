@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,9 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <sqlite3.h>
 
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/support/ChildProcess.h"
@@ -19,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::testing::ChildProcessOptions;
+using engine::testing::ErrorOutput;
 using engine::testing::RunProgram;
 using engine::testing::RunResult;
 using engine::testing::Words;
@@ -210,6 +215,113 @@ TEST_F(PlayCommandTest, ATerminationSignalKeepsProgressAndExitsZero) {
         EXPECT_TRUE(run.status.Succeeded()) << run.status << "\n" << run.err;
         EXPECT_EQ(StoredLevel(), 6);
     }
+}
+
+// SIGTERM or SIGINT in the program's first moments met the default action: the handlers
+// came only after the store was open and the scenes were registered. A store another copy
+// of the game holds locked makes those moments seconds long.
+TEST_F(PlayCommandTest, AQuitSignalWhileTheStoreOpensStillExitsZeroWithProgressKept) {
+    const fs::path file = dir_ / "data" / engine::SqlitePreferenceStore::kFileName;
+    fs::create_directories(file.parent_path());
+    {
+        engine::SqlitePreferenceStore store(file);
+        store.SetInt("CurrentLevel", 6);
+        store.Save();
+    }
+    // Another process holds the lock (so that no descriptor of the file is ours: the game
+    // having the file open is then the sign that it runs its own code).
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        sqlite3* lock = nullptr;
+        const bool held = sqlite3_open(file.c_str(), &lock) == SQLITE_OK &&
+                          sqlite3_exec(lock, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr,
+                                       nullptr, nullptr) == SQLITE_OK;
+        const char answer = held ? 'y' : 'n';
+        [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    // Lets go of the lock however the test ends.
+    struct Holder {
+        pid_t pid;
+        void Release() {
+            if (pid <= 0)
+                return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        ~Holder() { Release(); }
+    } lockHolder{holder};
+    ::close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'y') << "the lock could not be taken";
+    struct Run {
+        const char* what;
+        std::vector<std::string> argv;
+    };
+    const Run runs[] = {
+        {"headless",
+         {DEEPDROP_BINARY, "--headless", "--frames", "1000000", "--data-dir",
+          (dir_ / "data").string()}},
+        {"play",
+         {DEEPDROP_BINARY, "play", "--levels", "1000", "--data-dir", (dir_ / "data").string()}},
+    };
+    // The moment: the program has the store's file open and waits for its lock, however
+    // slowly the machine started it.
+    const auto opensTheStore = [&file](pid_t pid) {
+        const fs::path fds = fs::path("/proc") / std::to_string(pid) / "fd";
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator(fds, error)) {
+            std::error_code unreadable;
+            if (fs::read_symlink(fd.path(), unreadable) == file)
+                return true;
+        }
+        return false;
+    };
+    for (const Run& run : runs) {
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(run.what) + " " + std::to_string(sig));
+            ChildProcessOptions options;
+            options.errors = ErrorOutput::Discard;
+            engine::testing::ChildProcess game(run.argv, options);
+            bool open = false;
+            for (int i = 0; i < 6000 && !open; ++i) {
+                open = opensTheStore(game.Pid());
+                if (!open)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_TRUE(open) << "the program never opened its store";
+            game.Signal(sig);
+            const auto status = game.Wait(std::chrono::milliseconds(60000));
+            ASSERT_TRUE(status) << "it did not stop";
+            EXPECT_TRUE(status->Succeeded()) << *status;
+        }
+    }
+    lockHolder.Release();
+    EXPECT_EQ(StoredLevel(), 6);
+}
+
+// A store that cannot be written hung the boot for ever; now the game plays, keeps its
+// progress in memory and says once why it cannot save.
+TEST_F(PlayCommandTest, AStoreThatCannotBeWrittenStillPlaysAndSaysSoOnce) {
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "in the way";
+    RunResult run = Play("--level 0 --levels 1 --json", (notAFolder / "data").string());
+    ASSERT_EQ(run.status.code, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["result"], "complete");
+    std::size_t told = 0;
+    for (std::size_t at = run.err.find("Progress cannot be saved"); at != std::string::npos;
+         at = run.err.find("Progress cannot be saved", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << run.err;
 }
 
 }  // namespace

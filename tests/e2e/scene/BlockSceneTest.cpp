@@ -9,7 +9,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Log.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -113,6 +115,23 @@ TEST_F(BlockSceneTest, ALevelWithCeilingDamageEndsInAGameOverWhenNothingIsDone) 
     EXPECT_EQ(watch_.Outcome(), LevelOutcome::GameOver);
     EXPECT_GE(watch_.Counts().heartsLost, 1) << "the spikes hurt the ball first";
     EXPECT_FALSE(ball.gameObject().ActiveSelf()) << "the ball burst at the game over";
+}
+
+// Every level warned "MeshCollider on "Main Camera": it has no mesh": the rig made the
+// camera's collision volume before there was a mesh for it.
+TEST_F(BlockSceneTest, ALevelStartsWithoutAWordAboutTheCamerasCollider) {
+    engine::LogCapture log;
+    StartLevel(5);
+    Play(2);
+    for (const engine::LogEntry& entry : log.Entries())
+        EXPECT_EQ(entry.text.find("MeshCollider"), std::string::npos) << entry.text;
+    const auto* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto* volume = camera->gameObject().GetComponent<engine::MeshCollider>();
+    ASSERT_NE(volume, nullptr) << "the volume is still there";
+    EXPECT_TRUE(volume->IsTrigger());
+    ASSERT_NE(volume->SharedMesh(), nullptr);
+    EXPECT_GT(volume->SharedMesh()->Vertices().size(), 0u);
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr milliseconds kStartTimeout = 30s;  // a sanitised build on two busy cores
-constexpr milliseconds kStepTimeout = 20s;
+// Generous: a sanitised build on two loaded cores may take seconds per step. Each limit
+// only bounds a wait for a state that is sure to come.
+constexpr milliseconds kStartTimeout = 90s;
+constexpr milliseconds kStepTimeout = 60s;
 
 // A condition the game's reports must reach, with what it means.
 struct Expectation {
@@ -150,9 +152,11 @@ class WindowTest : public ::testing::Test {
             << "xdotool failed (is the xdotool package installed?): " << run.status;
     }
 
+    // Each in turn; a report read already counts (a slow machine may pass a state, such as
+    // the boot scene, before its next report).
     void ExpectAll(StateReports& reports, const std::vector<Expectation>& expectations) {
         for (const Expectation& e : expectations)
-            EXPECT_TRUE(reports.WaitFor(e.holds, kStepTimeout))
+            EXPECT_TRUE(reports.SeenOrWaitFor(e.holds, kStepTimeout))
                 << "never seen: " << e.what
                 << "\nlast report: " << (reports.Last() ? reports.Last()->dump() : "none") << "\n"
                 << Stderr();
@@ -270,6 +274,8 @@ TEST_F(WindowTest, LosingFocusPausesUntilItComesBackAndF11SwitchesFullScreenBoth
     EXPECT_EQ((*resumed)["reason"], "resume");
     EXPECT_EQ((*resumed)["frame"], (*paused)["frame"]);
 
+    // No window manager runs on this server: the game must give its window the screen's
+    // size itself (it used to lay out for the screen in a window that kept its size).
     Xdotool({"key", "--window", id, "F11"});
     const auto full = reports.WaitFor(
         [](const Json& r) { return r["fullscreen"] == true && r["window"]["width"] == 800; },
@@ -278,11 +284,14 @@ TEST_F(WindowTest, LosingFocusPausesUntilItComesBackAndF11SwitchesFullScreenBoth
     if (full) {
         EXPECT_EQ((*full)["picture"]["height"], 1400);
     }
+    EXPECT_EQ(RealWindowSize(server_->Display(), window), (std::pair<int, int>{800, 1400}))
+        << "the size the game laid out for is the size the window has";
     Xdotool({"key", "--window", id, "F11"});
     EXPECT_TRUE(reports.WaitFor(
         [](const Json& r) { return r["fullscreen"] == false && r["window"]["width"] == 360; },
         kStepTimeout))
         << "never windowed again";
+    EXPECT_EQ(RealWindowSize(server_->Display(), window), (std::pair<int, int>{360, 640}));
 
     game->Signal(SIGTERM);
     const ExitStatus exit = WaitForExit(*game, reports);

@@ -78,6 +78,14 @@ std::optional<Json> StateReports::WaitFor(const std::function<bool(const Json&)>
     }
 }
 
+std::optional<Json> StateReports::SeenOrWaitFor(const std::function<bool(const Json&)>& holds,
+                                                milliseconds timeout) {
+    for (const Json& report : all_)
+        if (holds(report))
+            return report;
+    return WaitFor(holds, timeout);
+}
+
 void StateReports::Drain() {
     WaitFor([](const Json&) { return false; }, milliseconds(2000));
 }
@@ -103,6 +111,19 @@ bool RequestWindowClose(const std::string& display, unsigned long window) {
     XFlush(x);
     XCloseDisplay(x);
     return true;
+}
+
+std::optional<std::pair<int, int>> RealWindowSize(const std::string& display,
+                                                  unsigned long window) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return std::nullopt;
+    XWindowAttributes attributes{};
+    const bool known = XGetWindowAttributes(x, window, &attributes) != 0;
+    XCloseDisplay(x);
+    if (!known)
+        return std::nullopt;
+    return std::pair<int, int>{attributes.width, attributes.height};
 }
 
 bool FocusRootWindow(const std::string& display) {

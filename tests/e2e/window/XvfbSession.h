@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,10 @@ class StateReports {
     // game's output ends. Every report read is kept.
     std::optional<Json> WaitFor(const std::function<bool(const Json&)>& holds,
                                 milliseconds timeout);
+    // The same, but a report already read counts too: for a state that a slow machine
+    // may pass before its next report (the boot scene, gone in a second of game time).
+    std::optional<Json> SeenOrWaitFor(const std::function<bool(const Json&)>& holds,
+                                      milliseconds timeout);
     // Reads what is left of the output (after the game has ended).
     void Drain();
     const std::vector<Json>& All() const { return all_; }
@@ -69,6 +74,9 @@ class StateReports {
 // Sends WM_DELETE_WINDOW to the window, as a window manager does when its close button
 // is pressed. Returns false when the display cannot be opened.
 bool RequestWindowClose(const std::string& display, unsigned long window);
+// The size the X server gives the window now (what is really on screen, whatever SDL
+// believes); none when the display cannot be opened or the window is gone.
+std::optional<std::pair<int, int>> RealWindowSize(const std::string& display, unsigned long window);
 // Gives the keyboard focus to the root window, away from every other (as clicking on the
 // desktop would). Returns false when the display cannot be opened.
 bool FocusRootWindow(const std::string& display);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/animation/AlphaTarget.h"
@@ -257,6 +258,72 @@ TEST_F(AnimatorTest, MissingClipsAndTargetsAreWarnedAndSkipped) {
     Wait(0.1f);
     animator->SetTrigger("StartTrigger");
     EXPECT_TRUE(log.Contains("has no controller"));
+}
+
+// A non-finite state time (an infinite speed, a NaN start, a speed of 3e38 running into
+// infinity) read past the end of a clip's keys.
+TEST_F(AnimatorTest, NonFiniteSpeedsAndTimesKeepEveryClockFiniteAndCurvesWithinTheirKeys) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    LogCapture log;
+    animator->SetSpeed(kInf);
+    animator->SetSpeed(kNaN);
+    EXPECT_EQ(animator->Speed(), 1) << "refused";
+    animator->Play("Wait", kNaN);
+    EXPECT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0);
+    animator->Play("Wait", -kInf);
+    EXPECT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0);
+    EXPECT_TRUE(log.Contains("is refused"));
+
+    // A speed that overflows the clock within a few frames, on a looping and a final state.
+    AnimatorController fast = PanelController();
+    fast.states[0].speed = 3e38f;
+    fast.states[1].speed = 3e38f;
+    animator->SetController(fast);
+    animator->SetSpeed(3e38f);
+    for (int frame = 0; frame < 20; ++frame) {
+        Wait(0.1f);
+        const Vec3 p = icon->transform().LocalPosition();
+        ASSERT_TRUE(std::isfinite(p.y)) << "frame " << frame;
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 10);
+        EXPECT_TRUE(std::isfinite(animator->GetCurrentStateInfo().normalizedTime));
+    }
+    animator->SetTrigger("StartTrigger");
+    Wait(0.1f);
+    Wait(0.1f);
+    EXPECT_TRUE(std::isfinite(IconScale()));
+    EXPECT_GE(IconScale(), 0);
+    EXPECT_LE(IconScale(), 1);
+}
+
+// Switches the animator to another controller when the clip switches its object off.
+struct ControllerSwitcher : Component {
+    Animator* animator = nullptr;
+    AnimatorController next;
+    int switched = 0;
+    void OnDisable() override {
+        if (animator && switched++ == 0)
+            animator->SetController(next);
+    }
+};
+
+// SetController from a hook that an "active" curve runs replaced the bindings while they
+// were being walked (a use after free).
+TEST_F(AnimatorTest, AControllerSetFromAHookOfThePoseTakesEffectOnceThePoseIsWritten) {
+    auto& switcher = icon->AddComponent<ControllerSwitcher>();
+    switcher.animator = animator;
+    switcher.next = PanelController();
+    switcher.next.name = "Other";
+    animator->SetTrigger("StartTrigger");
+    Wait(0.1f);
+    Wait(0.35f);
+    Wait(0.1f);  // the active curve switches the icon off: the hook asks for "Other"
+    EXPECT_EQ(switcher.switched, 1);
+    ASSERT_NE(animator->Controller(), nullptr);
+    EXPECT_EQ(animator->Controller()->Name(), "Other");
+    EXPECT_TRUE(animator->IsInState("Wait")) << "the new controller starts at its default";
+    Wait(0.1f);
 }
 
 }  // namespace

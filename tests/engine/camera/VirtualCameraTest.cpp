@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,26 @@ TEST_F(VirtualCameraTest, ABadImpulseIsRefusedByName) {
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
     EXPECT_TRUE(log.Contains(LogType::Warning, "ImpulseSource on \"Shaker\""));
     EXPECT_EQ(CameraImpulses::RunningCount(), 0);
+}
+
+// An impulse of infinite duration never ended, though every impulse is to decay; an
+// infinite frequency shook the camera by NaN.
+TEST_F(VirtualCameraTest, AnImpulseThatWouldNeverEndIsRefused) {
+    LogCapture log;
+    ImpulseSource& source = Place("Shaker", {}).AddComponent<ImpulseSource>();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    source.Shape().duration = kInf;
+    source.GenerateImpulse({1, 0, 0});
+    source.Shape() = {0.2f, kInf};
+    source.GenerateImpulse({1, 0, 0});
+    CameraImpulses::Add({1, 0, 0}, {kInf, 15});
+    CameraImpulses::Add({1, 0, 0}, {std::nanf(""), 15});
+    EXPECT_EQ(log.Count(LogType::Warning), 4u);
+    EXPECT_EQ(CameraImpulses::RunningCount(), 0);
+    CameraImpulses::Add({1, 0, 0}, {0.2f, 15});
+    EXPECT_EQ(CameraImpulses::RunningCount(), 1);
+    Step(20);
+    EXPECT_EQ(CameraImpulses::RunningCount(), 0) << "a sound one still ends";
 }
 
 }  // namespace

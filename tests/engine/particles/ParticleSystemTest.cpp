@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/camera/Screen.h"
@@ -172,6 +173,37 @@ TEST_F(ParticleSystemTest, PlayingEmitsByRateAndBurstsUntilStopped) {
     system.Play();
     system.Simulate(2.5f);
     EXPECT_FALSE(system.IsPlaying());
+}
+
+// Simulate with a huge or infinite time looped for ever (a float that big does not move
+// when a cycle is taken off); with NaN every particle outlived its lifetime.
+TEST_F(ParticleSystemTest, AnyStepReturnsAndNaNAgesNothing) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const float step : {1e30f, kInf, 3e38f}) {
+        SCOPED_TRACE(step);
+        ParticleSystem& system = MakeSystem();
+        auto& s = system.Settings();
+        s.rateOverTime = 1e30f;
+        s.duration = 1;
+        s.looping = true;
+        s.bursts = {{0.5f, 20}};
+        system.SetCapacity(64);
+        system.Play();
+        system.Emit(5);
+        system.Simulate(step);
+        EXPECT_EQ(system.ParticleCount(), 0) << "a step that long ends every particle";
+        EXPECT_TRUE(system.IsPlaying());
+        system.Simulate(0.5f);
+        EXPECT_GT(system.ParticleCount(), 0) << "and the system plays on";
+        EXPECT_LE(system.ParticleCount(), 64);
+    }
+    ParticleSystem& aging = MakeSystem();
+    aging.Emit(3);
+    aging.Simulate(kNaN);
+    EXPECT_EQ(aging.ParticleCount(), 3);
+    aging.Simulate(1.5f);
+    EXPECT_EQ(aging.ParticleCount(), 0) << "NaN did not make them immortal";
 }
 
 TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheirParticles) {

@@ -202,5 +202,55 @@ TEST_F(BadInputTest, LayersOutsideTheTableAreRefusedByNumber) {
     EXPECT_NEAR(ball.transform().Position().y, 0.75f, 0.02f);
 }
 
+// Each of these stopped the program inside the physics library (an assertion): a planar
+// ray whose end rounds onto its start, one from far outside the usable range, a dynamic
+// body with a small collider far from its origin; a mass of 1e-40 turned poses into NaN.
+TEST_F(BadInputTest, RaysAndBodiesAtTheEdgesOfTheNumbersNeverStopTheProgram) {
+    AddBlock("Block", {0, 0});
+    struct PlanarRay {
+        const char* name;
+        Ray ray;
+        float maxDistance;
+        bool hits;
+    };
+    const PlanarRay rays[] = {
+        {"an end that rounds onto its start", {{1e6f, 0, 0}, {1, 0, 0}}, 1e-3f, false},
+        {"from 1e30 toward the block", {{1e30f, 0, 0}, {-1, 0, 0}}, Physics::kInfinity, false},
+        {"from 1e30 and short", {{1e30f, 0, 0}, {-1, 0, 0}}, 5, false},
+        {"from the edge of the range to the block", {{-1e6f, 0, 0}, {1, 0, 0}}, 2e6f, true},
+        {"along the field", {{-5, 0, 0}, {1, 0, 0}}, Physics::kInfinity, true},
+    };
+    for (const PlanarRay& c : rays) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Physics::Raycast(c.ray, c.maxDistance).has_value(), c.hits);
+        EXPECT_EQ(!Physics::RaycastAll(c.ray, c.maxDistance).empty(), c.hits);
+    }
+    auto along = Physics::Raycast(Ray{{-5, 0, 0}, {1, 0, 0}});
+    ASSERT_TRUE(along);
+    EXPECT_NEAR(along->distance, 4.5f, 1e-3f);
+    auto far = Physics::Raycast(Ray{{-1e6f, 0, 0}, {1, 0, 0}}, 2e6f);
+    ASSERT_TRUE(far);
+    EXPECT_NEAR(far->distance, 1e6f - 0.5f, 1);
+
+    // A 0.25 circle 700 units from its body's origin.
+    GameObject& body = Place("Carrier", {0, 5});
+    Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+    Place("Far wheel", {700, 5}, &body.transform()).AddComponent<CircleCollider>().SetRadius(0.25f);
+    StepFixed(30);
+    EXPECT_TRUE(std::isfinite(body.transform().Position().y));
+    EXPECT_LT(body.transform().Position().y, 5) << "it falls as a body should";
+
+    LogCapture log;
+    Rigidbody& feather = AddBall("Feather", {3, 3});
+    feather.SetMass(1e-40f);
+    feather.SetMass(1e-9f);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(feather.Mass(), 1);
+    feather.SetMass(Rigidbody::kMinMass);
+    StepFixed(30);
+    EXPECT_TRUE(std::isfinite(feather.transform().Position().y));
+    EXPECT_TRUE(std::isfinite(rigidbody.Velocity().y));
+}
+
 }  // namespace
 }  // namespace engine::testing

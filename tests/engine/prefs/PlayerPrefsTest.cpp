@@ -62,4 +62,22 @@ TEST(PlayerPrefsTest, AScopedMemoryStorePutsThePreviousStoreBack) {
     EXPECT_EQ(&PlayerPrefs::Store(), before);
 }
 
+// Save points that must not stop the game (the boot's first-launch marker, a completed
+// level) save this way; the reason is kept for the save notice until a save works.
+TEST(PlayerPrefsTest, TrySaveReportsAFailureAndKeepsItsReasonUntilASaveWorks) {
+    engine::ScopedMemoryPlayerPrefs prefs;
+    EXPECT_TRUE(PlayerPrefs::LastSaveFailure().empty());
+    prefs.Store().SetRefuseSaves(true);
+    PlayerPrefs::SetInt("CurrentLevel", 4);
+    EXPECT_FALSE(PlayerPrefs::TrySave());
+    EXPECT_EQ(PlayerPrefs::LastSaveFailure(), "memory store refuses saves");
+    EXPECT_THROW(PlayerPrefs::Save(), engine::PreferenceStoreException);
+    EXPECT_EQ(prefs.Store().PendingCount(), 1u) << "kept for the next save";
+
+    prefs.Store().SetRefuseSaves(false);
+    EXPECT_TRUE(PlayerPrefs::TrySave());
+    EXPECT_TRUE(PlayerPrefs::LastSaveFailure().empty());
+    EXPECT_EQ(prefs.Store().SavedValues().count("CurrentLevel"), 1u);
+}
+
 }  // namespace

@@ -256,8 +256,9 @@ TEST_F(UnwritableStoreTest, AWriteProtectedFileIsReadAndKeepsNewWritesPending) {
     if (result.lines.front().rfind("error: ", 0) == 0)
         GTEST_SKIP() << "cannot run as another user here: " << result.lines.front();
     ASSERT_GE(result.lines.size(), 8u);
+    // However often a save is tried, the store says once that it cannot write.
     EXPECT_THAT(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 8),
-                ElementsAre(StartsWith("uid "), "4", "1", kRefused, kRefused, "5", "1", "3"));
+                ElementsAre(StartsWith("uid "), "4", "1", kRefused, kRefused, "5", "1", "1"));
     EXPECT_THAT(result.lines.back(), ReadOnlyWarning());
 }
 
@@ -268,9 +269,10 @@ TEST_F(UnwritableStoreTest, AStoreOnAFullDiskIsReadAndSavesOnceThereIsRoom) {
                              "read-only", "set-int", "General_StarCount", "9", "save", "pending",
                              "warnings", "unlimit-file-size", "save", "read-only"});
     ASSERT_TRUE(result.ExitedCleanly());
-    // Each Save tries the file again, so the failed one warns a second time.
-    EXPECT_THAT(result.lines, ElementsAre("4", "1", kRefused, "1", "2", ReadOnlyWarning(),
-                                          ReadOnlyWarning(), "saved", "0"));
+    // Each Save tries the file again, but the store says it once (the game retries on
+    // its own, and a log that repeated each try would say nothing new).
+    EXPECT_THAT(result.lines,
+                ElementsAre("4", "1", kRefused, "1", "1", ReadOnlyWarning(), "saved", "0"));
     EXPECT_THAT(ReadElsewhere(file_), ElementsAre("4", "German", "9"));
 }
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/PrefsHelper.h"
@@ -333,6 +335,115 @@ TEST_F(DamagedFileTest, ADatabaseFailingItsQuickCheckIsKeptAside) {
         bytes[i] = static_cast<char>(0xA5);
     WriteFile(file_, bytes);
     ExpectKeptAside(bytes);
+}
+
+// SQLite answers some damage with a plain SQLITE_ERROR, not SQLITE_CORRUPT; such a file
+// was kept, so the store could never be written and the boot hung on its first save.
+TEST_F(DamagedFileTest, AFileSqliteRejectsWithAPlainErrorIsKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"a schema format byte no SQLite knows",
+         [](std::string& bytes) { bytes[47] = 9; }},  // the big-endian number at offset 44
+        {"garbled schema text",
+         [](std::string& bytes) {
+             const auto at = bytes.find("CREATE TABLE prefs(");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 19, "CREATE TABLE pr(fs(");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        {
+            SqlitePreferenceStore store(file_);
+            store.SetInt("CurrentLevel", 9);
+            store.Save();
+        }
+        ASSERT_FALSE(fs::exists(dir_ / "prefs.sqlite3-wal")) << "closing checkpoints the journal";
+        std::string bytes = ReadFile(file_);
+        c.damage(bytes);
+        WriteFile(file_, bytes);
+        ExpectKeptAside(bytes);
+    }
+}
+
+// --- keys out of order ---
+
+// Rewrites, in place, the bytes of one key in the file: the table then holds its keys out
+// of the primary key's order, which SQLite's quick check does not notice.
+void RenameKeyInPlace(const fs::path& file, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes = ReadFile(file);
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    WriteFile(file, bytes);
+}
+
+// What SQLite itself holds under a key, row by row, in the table's order.
+std::vector<std::string> RowsOf(const fs::path& file, const std::string& key) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        if (reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) == key)
+            rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Such a file made INSERT OR REPLACE add a second row; the next open kept the old one, so
+// a save that had returned was lost.
+TEST_F(SqlitePreferenceStoreTest, KeysOutOfOrderAreRepairedAtOpenAndASaveSurvivesTheNextOpen) {
+    {
+        SqlitePreferenceStore store(file_);
+        store.SetInt("Key_A", 1);
+        store.SetInt("Key_M", 2);
+        store.SetInt("Key_P", 3);
+        store.Save();
+    }
+    ASSERT_FALSE(fs::exists(dir_ / "prefs.sqlite3-wal")) << "closing checkpoints the journal";
+    // "Key_A" becomes "Key_Z", first in the table and out of order.
+    RenameKeyInPlace(file_, "Key_A", "Key_Z");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok")
+            << "the damage this test needs passes the quick check";
+        sqlite3_finalize(check);
+        // What a store without the repair did: a write beside the stray row.
+        ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES('Key_Z', 7)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(RowsOf(file_, "Key_Z").size(), 2u) << "the disorder makes a second row";
+
+    LogCapture log;
+    {
+        SqlitePreferenceStore store(file_);
+        EXPECT_EQ(store.GetInt("Key_Z", 0), 7) << "the newest value";
+        EXPECT_EQ(store.GetInt("Key_M", 0), 2);
+        EXPECT_EQ(store.GetInt("Key_P", 0), 3);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "out of order"));
+        EXPECT_THAT(RowsOf(file_, "Key_Z"), ElementsAre("7")) << "written again in order";
+        store.SetInt("Key_Z", 8);
+        store.SetInt("Key_M", 9);
+        store.Save();
+    }
+    SqlitePreferenceStore again(file_);
+    EXPECT_EQ(again.GetInt("Key_Z", 0), 8);
+    EXPECT_EQ(again.GetInt("Key_M", 0), 9);
+    EXPECT_EQ(again.GetInt("Key_P", 0), 3);
 }
 
 TEST_F(DamagedFileTest, ItsJournalsFollowItUnderTheNewName) {

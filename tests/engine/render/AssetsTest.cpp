@@ -117,5 +117,38 @@ TEST_F(AssetsTest, SpriteShapesComeFromTheirSideFile) {
     EXPECT_EQ(soft->pivot, (Vec2{0.5f, 0.5f}));
 }
 
+// A sprite file's border was never checked: 1e30 pixels overflowed the conversion to
+// int (undefined behaviour) when the sliced middle was read.
+TEST_F(AssetsTest, ASpriteBorderOutOfRangeIsRefusedByFieldAndTheSpriteDrawsPlainly) {
+    struct Case {
+        const char* border;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[1e30, 0, 0, 0]", "are wider than the texture"},
+        {"[0, 5, 0, 5]", "are taller than the texture"},
+        {"[-1, 0, 0, 0]", "finite numbers of 0 or more"},
+        {"[2, 2, 2, 2]", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.border);
+        const std::string name = "sliced" + std::to_string(n++);
+        Write("art/" + name + ".sprite.json", std::string(R"({"border": )") + c.border + "}");
+        WritePng(folder_ / ("art/" + name + ".png"), Image(4, 8, {1, 2, 3, 255}));
+        LogCapture log;
+        const SpritePtr sprite = RenderAssets::Shared().GetSprite(name);
+        EXPECT_FALSE(sprite->texture->IsPlaceholder());
+        if (*c.says) {
+            EXPECT_FALSE(sprite->border.Any()) << "drawn plainly";
+            EXPECT_TRUE(log.Contains(LogType::Warning, name + ".sprite.json: border"));
+            EXPECT_TRUE(log.Contains(LogType::Warning, c.says));
+        } else {
+            EXPECT_TRUE(sprite->border.Any());
+            EXPECT_TRUE(log.Entries().empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

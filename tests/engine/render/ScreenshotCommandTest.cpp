@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 
 #include <filesystem>
 #include <string>
@@ -83,6 +87,73 @@ TEST_F(ScreenshotCommandTest, BadPictureOptionsAreRefusedWithAReason) {
                                   (folder_ / "missing-folder" / "shot.png").string());
     EXPECT_EQ(run.status.code, 1);
     EXPECT_THAT(run.out, ::testing::HasSubstr("missing-folder"));
+}
+
+// An unknown --scene said only that there was none of that name.
+TEST_F(ScreenshotCommandTest, AnUnknownSceneNamesEverySceneThereIs) {
+    const RunResult run = RunGame(Common() + " --frames 2 --scene BlokScene");
+    EXPECT_EQ(run.status.code, 2) << run.out;
+    EXPECT_THAT(run.out, ::testing::HasSubstr("no scene named \"BlokScene\""));
+    for (const char* scene : {"\"Boot\"", "\"BlockScene\"", "\"FieldTest\"", "\"CameraRigScene\"",
+                              "\"RewardsPreview\""})
+        EXPECT_THAT(run.out, ::testing::HasSubstr(scene));
+}
+
+// On a full disk both exited 0 and left a 0-byte PNG: stb's writer does not check its
+// writes. The size limit of the shell stands in for the full disk (the signal it sends is
+// ignored, so writes fail as on a full disk).
+TEST_F(ScreenshotCommandTest, AFullDiskFailsThePictureWithExitOneAndLeavesNoFile) {
+    const auto shot = folder_ / "full.png";
+    const auto every = folder_ / "every";
+    std::filesystem::create_directories(every);
+    for (const std::string& pictures :
+         {"--screenshot " + shot.string(), "--screenshot-every 2 " + every.string()}) {
+        SCOPED_TRACE(pictures);
+        ChildProcessOptions options;
+        options.errors = ErrorOutput::IntoStdout;
+        const RunResult run =
+            RunProgram({"/bin/sh", "-c",
+                        "trap '' XFSZ; ulimit -f 0; exec " + std::string(DEEPDROP_BINARY) + " " +
+                            Common() + " --frames 4 " + pictures},
+                       std::move(options));
+        EXPECT_EQ(run.status.code, 1) << run.out;
+        EXPECT_THAT(run.out, ::testing::HasSubstr("cannot write the image"));
+        EXPECT_FALSE(std::filesystem::exists(shot));
+        EXPECT_TRUE(std::filesystem::is_empty(every)) << "no file, whole or partial";
+    }
+}
+
+TEST(WritePngTest, AWriteThatCannotFinishLeavesTheOldFileAndNoOther) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("deepdrop-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "kept.png";
+    WritePng(file, Image(2, 2, {9, 9, 9, 255}));
+    Image noise(256, 256);
+    std::uint32_t state = 1;
+    for (Rgba8& p : noise.Pixels()) {
+        state = state * 1664525u + 1013904223u;
+        p = {static_cast<std::uint8_t>(state >> 24), static_cast<std::uint8_t>(state >> 16),
+             static_cast<std::uint8_t>(state >> 8), 255};
+    }
+    {
+        // Files may grow to 4 KiB here: less than the noise needs.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_THROW(WritePng(file, noise), ImageError);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(LoadPng(file).Width(), 2) << "the old picture is as it was";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ::testing::ElementsAre("kept.png"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScreenshotCommandTest, TheLanguageOfARunChangesThePictureAndIsNotStored) {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "engine/render/SdlTextRasterizer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextLayout.h"
@@ -219,6 +221,31 @@ TEST(SdlTextRasterizerTest, FindsDejaVuAndMeasuresIt) {
     EXPECT_GT(fonts.Width(face, "WWW"), fonts.Width(face, "iii"));
     EXPECT_GE(fonts.Metrics(face).lineHeight, 20);
     EXPECT_FALSE(SdlTextRasterizer::FontFile("DejaVuSans", false).empty());
+}
+
+// The files this process has open.
+std::size_t OpenFiles() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// The window opened a font file for every face and pixel size and never closed one: 13 to
+// 49 open files over a few resizes.
+TEST(SdlTextRasterizerTest, FacesOfEverySizeShareTheirFontFilesAndHoldNoneOpen) {
+    SdlTextRasterizer fonts;
+    const std::size_t before = OpenFiles();
+    for (int size = 8; size < 8 + 3 * static_cast<int>(SdlTextRasterizer::kMaxFaces); ++size) {
+        for (bool bold : {false, true}) {
+            const FontFace face{"DejaVuSans", bold, size};
+            ASSERT_TRUE(fonts.HasFont(face));
+            EXPECT_GT(fonts.Width(face, "Level 12"), 0);
+        }
+    }
+    EXPECT_LE(OpenFiles(), before) << "font files are read whole and closed";
+    // Faces that went out of use come back when asked for again.
+    EXPECT_GT(fonts.Width({"DejaVuSans", false, 8}, "Level 12"), 0);
 }
 
 }  // namespace

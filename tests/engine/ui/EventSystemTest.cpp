@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/EventPointer.h"
 #include "engine/input/Pointer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventReceiver.h"
@@ -234,6 +235,81 @@ TEST_F(EventSystemTest, AHandlerMayDestroyWhatItWasTouching) {
     Tap({360, 640});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(RaycastUi({360, 640}).object, nullptr);
+}
+
+// A touch that ended without the finger lifting (input switched off, the window losing
+// the pointer) clicked the button it held.
+TEST_F(EventSystemTest, ATouchEndedWithoutALiftReleasesTheButtonWithoutAClick) {
+    int clicks = 0;
+    Button& button = ButtonBox(*canvas, "Ok", {0, 0}, {200, 100}, clicks);
+    Finger().Press(Vec2{360, 640});
+    Step();
+    ASSERT_TRUE(button.IsPressed());
+    InputSystem::SetEnabled(false);
+    Step();
+    EXPECT_TRUE(Pointer::Ended());
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(clicks, 0) << "input switched off";
+    InputSystem::SetEnabled(true);
+    Finger().Release();
+    Step();
+
+    EventPointer& window = EventPointer::Install();
+    window.Push(PointerPhase::Down, {360, 640});
+    Step();
+    ASSERT_TRUE(button.IsPressed());
+    window.Cancel();
+    Step();
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(clicks, 0) << "the window lost the pointer";
+    window.Push(PointerPhase::Down, {360, 640});
+    window.Push(PointerPhase::Up, {360, 640});
+    Step();
+    EXPECT_EQ(clicks, 1) << "a lifted finger still clicks";
+}
+
+// A handler that switched the event system off during an up (the scene changer does, at
+// the start of a change) heard a second up and a second end of drag.
+TEST_F(EventSystemTest, AHandlerThatSwitchesTheUiOffDuringAnUpHearsOneUpAndOneEnd) {
+    auto off = receiver->OnPointerUpAsObservable().Subscribe(
+        [](const PointerEventData&) { EventSystem::Current()->SetEnabled(false); });
+    EventSystem* system = EventSystem::Current();
+    Finger().Press(Vec2{100, 200});
+    Step();
+    Finger().Move(Vec2{160, 200});
+    Step();
+    Finger().Release();
+    Step();
+    EXPECT_THAT(journal.lines, ElementsAre("down@100", "begin@160 dragging", "drag@160 dragging",
+                                           "up@160 dragging", "end@160 dragging"))
+        << "switched off by the up: one up, one end, and no click";
+    off.Dispose();
+    system->SetEnabled(true);
+}
+
+// A touch that ended and a new one that began in the same frame: the new touch lost its
+// claim a frame later, and pickers in the world took it.
+TEST_F(EventSystemTest, ATouchThatBeginsAsAnotherEndsKeepsItsOwnClaim) {
+    receiver->gameObject().SetActive(false);
+    int clicks = 0;
+    ButtonBox(*canvas, "Ok", {0, 0}, {200, 100}, clicks);
+    Finger().Press(Vec2{360, 640});
+    Step();
+    ASSERT_TRUE(Pointer::TouchClaimedByUi());
+    Finger().Release().Press(Vec2{360, 640});
+    Step();
+    EXPECT_TRUE(Pointer::Began());
+    EXPECT_TRUE(Pointer::TouchClaimedByUi());
+    Step();
+    EXPECT_TRUE(Pointer::IsDown());
+    EXPECT_TRUE(Pointer::TouchClaimedByUi()) << "still the UI's, a frame later";
+    Finger().Release();
+    Step();
+    EXPECT_TRUE(Pointer::TouchClaimedByUi()) << "until the frame after it ended";
+    Step();
+    EXPECT_FALSE(Pointer::TouchClaimedByUi());
+    EXPECT_EQ(picker->touches, 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

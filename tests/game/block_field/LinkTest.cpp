@@ -105,6 +105,30 @@ TEST_F(LinkTest, NewLinksBurstAQuarterSecondAfterAGravityStep) {
     EXPECT_EQ(LinkParticles(), 4 * BlockEffectsManager::kLinkEmitCount);
 }
 
+// The step's own frame counted as the first of the glide and of the wait for the burst,
+// so both finished one frame early: 15 frames of 1/64 s instead of 16.
+TEST_F(LinkTest, GlidesAndBurstsLastTheirWholeTimeFromTheFrameAfterTheStep) {
+    constexpr double kFrame64 = 1.0 / 64;
+    BuildField({". . 8", ". 8 2", ". . 8"});
+    Break(1, -10);
+    // The field's own gravity step falls in one of these frames (inside its Update).
+    int frames = 0;
+    while (Find(1, -10)->Biome() != 8 && frames++ < 64)
+        Step(1, kFrame64);
+    PuzzleBlock& fallen = *Find(1, -10);
+    ASSERT_EQ(fallen.Biome(), 8);
+    ASSERT_TRUE(fallen.IsGliding());
+    for (int i = 1; i < 16; ++i) {
+        Step(1, kFrame64);
+        ASSERT_TRUE(fallen.IsGliding()) << "frame " << i << " after the step";
+        ASSERT_EQ(LinkParticles(), 0) << "frame " << i << " after the step";
+    }
+    Step(1, kFrame64);
+    EXPECT_FALSE(fallen.IsGliding()) << "the sixteenth frame ends it";
+    EXPECT_EQ(LinkParticles(), 4 * BlockEffectsManager::kLinkEmitCount);
+    EXPECT_FLOAT_EQ(fallen.pivot->transform().Position().y, -10);
+}
+
 TEST_F(LinkTest, ASideReadsAsLinkedWhenBothItsQuartersWereJoined) {
     // The middle block is linked up and down, so both left quarters already look joined:
     // the left link that arrives plays no burst on its side.

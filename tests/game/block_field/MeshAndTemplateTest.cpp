@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "game/block_field/BlockParts.h"
 #include "game/block_field/BlockTakeDamage.h"
+#include "game/block_field/RenderPools.h"
 #include "tests/game/block_field/FieldFixture.h"
 
 namespace Scripts::BlockSystem::testing {
@@ -58,6 +61,53 @@ TEST_F(MeshTest, BlocksOfOneBiomeShareTheirBiomesCopies) {
         EXPECT_EQ(c[i]->SharedMesh(), copies[19][i]);
     }
     (void)field;
+}
+
+// The block meshes' material and property-block pools were not built at all.
+TEST_F(MeshTest, ThePoolsShareOneEntryPerKeyUntilItsLastUserIsDestroyed) {
+    using Mesh::MaterialPool;
+    using Mesh::PropertyBlockPool;
+    MaterialPool::Clear();
+    PropertyBlockPool::Clear();
+    engine::Material shader("Lit");
+    auto t1 = std::make_shared<engine::Texture>("t1", engine::Image(2, 2));
+    auto t2 = std::make_shared<engine::Texture>("t2", engine::Image(2, 2));
+    engine::GameObject& u1 = Place("u1", {});
+    engine::GameObject& u2 = Place("u2", {});
+    const engine::MaterialPtr a = MaterialPool::Rent("a", shader, t1, u1);
+    const engine::MaterialPtr b = MaterialPool::Rent("a", shader, t2, u2);
+    MaterialPool::Rent("a", shader, t2, u2);  // the same user again changes nothing
+    EXPECT_EQ(a, b) << "one material";
+    EXPECT_EQ(a->Name(), "a_Lit");
+    EXPECT_EQ(a->MainTexture(), t1) << "the first rent's texture";
+    EXPECT_EQ(MaterialPool::UserCount("a_Lit"), 2u);
+
+    engine::LogCapture log;
+    const engine::MaterialPropertyBlock& block = PropertyBlockPool::Rent("a", "_MainTex", t1, u1);
+    EXPECT_EQ(&PropertyBlockPool::Rent("a", "_MainTex", t1, u2), &block);
+    EXPECT_EQ(block.GetTexture("_MainTex"), t1);
+    EXPECT_EQ(PropertyBlockPool::EntryCount(), 1u);
+    EXPECT_TRUE(log.Contains("PropertyBlockプール数: 1\na__MainTex_" + std::to_string(t1->Id())));
+
+    engine::World::DestroyImmediate(&u1);
+    EXPECT_EQ(MaterialPool::EntryCount(), 1u) << "u2 still uses it";
+    EXPECT_EQ(MaterialPool::UserCount("a_Lit"), 1u);
+    engine::World::DestroyImmediate(&u2);
+    EXPECT_EQ(MaterialPool::EntryCount(), 0u) << "gone with its last user";
+    EXPECT_EQ(PropertyBlockPool::EntryCount(), 0u);
+}
+
+// Every block of a level wears the one pooled material and atlas; they go with the blocks.
+TEST_F(MeshTest, TheFieldsBlocksShareThePooledMaterialAndAtlas) {
+    BuildField({"8 9 10", "11 12 13", "14 15 16"});
+    const auto* first = At(-1, -9)._luMesh[0]->gameObject().GetComponent<engine::MeshRenderer>();
+    const auto* last = At(1, -11)._rdMesh[1]->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first->SharedMaterial(), last->SharedMaterial());
+    EXPECT_EQ(first->SharedMaterial()->Name(), "Block_mat_block_meadow_caves");
+    EXPECT_TRUE(first->HasPropertyBlock());
+    EXPECT_GE(Mesh::MaterialPool::UserCount("Block_mat_block_meadow_caves"), 9u);
 }
 
 TEST_F(MeshTest, BreakBurstsNeedABiomeAndAnInitialisedManager) {

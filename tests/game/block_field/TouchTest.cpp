@@ -153,13 +153,40 @@ TEST_F(HolderTest, ObjectsGoUnderNamedHoldersAndBackToTheirFirstParents) {
     EXPECT_EQ(loose.transform().Parent(), &holders.Holder("Blocks")->transform());
     EXPECT_EQ(item.transform().Position(), (engine::Vec3{5, 5, 0}));
 
-    holders.ResetsParent(item.transform());
+    holders.ResetsParent(home.transform());
     EXPECT_EQ(item.transform().Parent(), &home.transform());
     holders.SetParent("Coins", item.transform());
     engine::World::DestroyImmediate(&home);  // its first parent is gone: the root
     holders.AllResetsParent();
     EXPECT_EQ(item.transform().Parent(), nullptr);
     EXPECT_EQ(loose.transform().Parent(), nullptr);
+}
+
+// ResetsParent put the object passed back under its own first parent instead of bringing
+// back what was recorded under it, so a released block's model stayed in "BlockModels";
+// the holders were made at the scene's root instead of under the manager.
+TEST_F(HolderTest, ResettingAParentBringsBackEveryObjectRecordedUnderIt) {
+    auto& holders = *SceneDirectlyManager::Instance();
+    engine::GameObject& block = Place("Block", {0, 0, 0});
+    engine::GameObject& model = Place("Model", {0, 0, 0}, &block.transform());
+    engine::GameObject& flag = Place("Flag", {0, 1, 0}, &block.transform());
+    engine::GameObject& other = Place("Other", {4, 0, 0});
+    engine::GameObject& stranger = Place("Stranger", {4, 1, 0}, &other.transform());
+    holders.SetParent("Blocks", block.transform());
+    holders.SetParent("BlockModels", model.transform());
+    holders.SetParent("GoalFlag", flag.transform());
+    holders.SetParent("BlockModels", stranger.transform());
+    EXPECT_EQ(holders.Holder("Blocks")->transform().Parent(), &holders.transform());
+    EXPECT_EQ(holders.Holder("BlockModels")->transform().Parent(), &holders.transform());
+
+    holders.ResetsParent(block.transform());
+    EXPECT_EQ(model.transform().Parent(), &block.transform());
+    EXPECT_EQ(flag.transform().Parent(), &block.transform());
+    EXPECT_EQ(stranger.transform().Parent(), &holders.Holder("BlockModels")->transform())
+        << "recorded under another parent";
+    EXPECT_EQ(block.transform().Parent(), &holders.Holder("Blocks")->transform())
+        << "the parent itself stays where it is";
+    EXPECT_EQ(flag.transform().Position(), (engine::Vec3{0, 1, 0}));
 }
 
 TEST_F(HolderTest, SpawnedBlocksAndModelsLiveInTheirHolders) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenRunner.h"
@@ -18,6 +19,8 @@
 #include "game/game_flow/LevelWatch.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/game_flow/Startup.h"
+#include "game/rewards/GemSweeper.h"
+#include "game/rewards/ItemSweeper.h"
 #include "game/scenes/BlockTemplate.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
@@ -58,7 +61,18 @@ void BuildFlowScene() {
                       .gameObject()
                       .AddComponent<engine::Button>();
 
+    // The counters, without their UI: what the flow loads, saves and resets.
+    auto& coin =
+        engine::GameObject::Create("CoinCounter").AddComponent<::Scripts::Player::ItemSweeper>();
+    auto& star =
+        engine::GameObject::Create("StarCounter").AddComponent<::Scripts::Player::ItemSweeper>();
+    auto& gem =
+        engine::GameObject::Create("GemCounter").AddComponent<::Scripts::Player::GemSweeper>();
+
     auto& flow = AddManager<SceneProgressManager>();
+    flow.coinSweeper = &coin;
+    flow.starSweeper = &star;
+    flow.gemSweeper = &gem;
     flow.gameStartPanel = &ready;
     flow.gameOverPanel = &over;
     flow.gameCompletePanel = &complete;
@@ -88,6 +102,7 @@ class SceneProgressManagerTest : public SceneFlowFixture {
         engine::GameObject* object = engine::World::Find(name);
         return object && object->ActiveInHierarchy();
     }
+    int IntValue(const char* key) { return prefs.Store().GetInt(key, -1); }
     static void Click(const char* name) {
         engine::World::Find(name)->GetComponent<engine::Button>()->OnPointerClick({});
     }
@@ -143,44 +158,108 @@ TEST_F(SceneProgressManagerTest, TheReadyScreenWaitsForTheFirstTouch) {
     EXPECT_FALSE(Shown("GameStartPanel"));
 }
 
-TEST_F(SceneProgressManagerTest, ACompletedLevelStoresTheNextLevelOnceBeforeTheWaitAndReloads) {
+// What a level earned was saved in pieces, late: the level at Next, the star and the goal's
+// coins when their particles landed and the scene went, gems and power on their own; a
+// kill in between left a mix. Now it is one batch, flushed once, when the goal is seen.
+TEST_F(SceneProgressManagerTest,
+       ACompletedLevelSavesEverythingItEarnedAsOneBatchAndNextOnlyMovesOn) {
+    // What the player has before the level (the scene up now saves its own counts when it
+    // goes, so they are written after it).
+    for (auto* counter : {Flow().coinSweeper.Get(), Flow().starSweeper.Get(),
+                          static_cast<::Scripts::Player::ItemSweeper*>(Flow().gemSweeper.Get())})
+        engine::World::DestroyImmediate(&counter->gameObject());
+    prefs.Store().SetInt("Ball_CoinCount", 30);
+    prefs.Store().SetInt("General_StarCount", 2);
+    prefs.Store().SetInt("General_GemCount", 40);
+    prefs.Store().SetInt("General_GemCount_Power", 3);
     SceneProgressManager::SetCurrentLevel(4);
+    Flow().SetLevel(4);
+    Step(240);
+    builds.clear();
+    ASSERT_EQ(Flow().coinSweeper->Count(), 30);
+    ASSERT_EQ(Flow().gemSweeper->CurrentPower(), 3);
     Start();
+    // The goal breaks: its coins and the star are earned, their particles still to fly.
+    Flow().coinSweeper->Earn(10);
+    Flow().starSweeper->Earn(1);
     Flow().GoalBreak();
-    Step(2);
+    Flow().GetStar();
+    const std::size_t flushes = prefs.Store().FlushCount();
+    Step(1);
+    ASSERT_TRUE(Flow().IsCompletionStored());
+    EXPECT_EQ(prefs.Store().FlushCount(), flushes + 1) << "one flush";
+    EXPECT_EQ(prefs.Store().PendingCount(), 0u);
+    const engine::PreferenceMap saved = prefs.Store().SavedValues();
+    auto value = [&saved](const char* key) {
+        auto it = saved.find(key);
+        return it == saved.end() ? -1 : std::get<std::int32_t>(it->second);
+    };
+    EXPECT_EQ(value("CurrentLevel"), 5);
+    EXPECT_EQ(value("Ball_CoinCount"), 40);
+    EXPECT_EQ(value("General_StarCount"), 3);
+    EXPECT_EQ(value("General_GemCount"), 0);
+    EXPECT_EQ(value("General_GemCount_Power"), 1);
     EXPECT_TRUE(Shown("BlackBoard"));
     EXPECT_FALSE(BlockManager::Instance()->IsActive);
     Flow().GameOver();
     EXPECT_FALSE(Flow().IsGameOver()) << "ignored once the goal broke";
-    Flow().GetStar();
-    Step(20);
-    EXPECT_FALSE(Shown("GameCompletePanel")) << "half a second after the star";
-    Step(20);
-    ASSERT_TRUE(Shown("GameCompletePanel"));
+
+    Step(40);
+    ASSERT_TRUE(Shown("GameCompletePanel")) << "half a second after the star";
     Step(600);
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 4) << "until the next button";
     Click("NextButton");
     Step(1);
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
     EXPECT_FALSE(Shown("GameCompletePanel"));
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
     Step(170);
     EXPECT_TRUE(builds.empty()) << "3 seconds pass before the reload";
+    EXPECT_EQ(prefs.Store().PendingCount(), 0u);
+    EXPECT_EQ(prefs.Store().SavedValues(), saved) << "Next stores nothing new";
     Step(120);
     EXPECT_EQ(builds.size(), 1u);
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 5);
     EXPECT_EQ(Flow().PlayedLevel(), 5);
+    EXPECT_EQ(IntValue("Ball_CoinCount"), 40) << "the old scene's last save changed nothing";
+    EXPECT_EQ(IntValue("General_GemCount"), 0);
 }
 
-// A damaged save: completing the level at the int limit must not wrap to a negative one.
-TEST_F(SceneProgressManagerTest, CompletingTheLastRepresentableLevelKeepsIt) {
-    SceneProgressManager::SetCurrentLevel(std::numeric_limits<int>::max());
+// A stored level below 0 was played as level 0 but advanced from the stored value (-3
+// took four wins to reach level 1).
+TEST_F(SceneProgressManagerTest, ANegativeStoredLevelIsRepairedWhenItIsRead) {
+    engine::LogCapture log;
+    engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, -3);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SceneProgressManager::kCurrentLevelKey, -1), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "-3"));
+    engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, -3);
+    Flow().SetLevel(SceneProgressManager::CurrentLevel());
+    Step(240);
+    EXPECT_EQ(Flow().PlayedLevel(), 0);
+    Start();
+    Flow().GoalBreak();
+    Step(2);
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), 1) << "one win from level 0";
+}
+
+// At the int limit, "Level " + (level + 1) overflowed (undefined behaviour) and completing
+// the level must not wrap to a negative one.
+TEST_F(SceneProgressManagerTest, TheLastRepresentableLevelIsShownAndKeptWithoutOverflow) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    EXPECT_EQ(SceneProgressManager::ShownLevelNumber(kLast), "2147483648");
+    EXPECT_EQ(SceneProgressManager::NextLevel(kLast), kLast);
+    EXPECT_EQ(SceneProgressManager::NextLevel(kLast - 1), kLast);
+    EXPECT_EQ(SceneProgressManager::NextLevel(-5), 0);
+    SceneProgressManager::SetCurrentLevel(kLast);
+    Flow().SetLevel(kLast);
+    Step(240);
+    EXPECT_EQ(engine::World::Find("LevelText")->GetComponent<engine::UiText>()->Text(),
+              "Level 2147483648");
     Start();
     Flow().GoalBreak();
     Flow().GetStar();
     Step(60);
     Click("NextButton");
     Step(1);
-    EXPECT_EQ(SceneProgressManager::CurrentLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(SceneProgressManager::CurrentLevel(), kLast);
 }
 
 TEST_F(SceneProgressManagerTest, SetLevelStoresItAndReloadsAfterTheLongerDelay) {
@@ -210,6 +289,9 @@ TEST_F(SceneProgressManagerTest, TheWatchSeesTheOutcomeAndCountsEachBreakOnce) {
     EXPECT_EQ(watch.Counts().blocksBroken, 2);
     EXPECT_LE(watch.Counts().deepestRow, 0);
     Flow().GoalBreak();
+    watch.Sample();
+    EXPECT_EQ(watch.Outcome(), LevelOutcome::Playing) << "complete once what it earned is saved";
+    Step(1);
     watch.Sample();
     EXPECT_EQ(watch.Outcome(), LevelOutcome::Complete);
 }

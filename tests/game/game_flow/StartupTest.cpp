@@ -9,6 +9,8 @@
 #include "game/ads/AttributionSDKProvider.h"
 #include "game/ads/FaultInjectingAdNetwork.h"
 #include "game/game_flow/Startup.h"
+#include "game/kit/SaveNotice.h"
+#include "game/scenes/SaveNoticeUi.h"
 #include "tests/game/game_flow/SceneFlowFixture.h"
 
 namespace Main::Scripts::System::Testing {
@@ -94,6 +96,66 @@ TEST_F(StartupTest, KeepsAnExistingFirstLaunchMarker) {
     Step(200);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Startup::kFirstFlagKey), 7);
     EXPECT_EQ(builds.size(), 1u);
+}
+
+// The first-launch marker's save had nothing to catch its failure: the boot task died and
+// the game never left its boot screen.
+TEST_F(StartupTest, AStoreThatCannotSaveOrWriteStillReachesTheGameScene) {
+    for (const bool refuseWrites : {false, true}) {
+        SCOPED_TRACE(refuseWrites ? "writes refused" : "saves refused");
+        engine::ScopedMemoryPlayerPrefs failing;
+        failing.Store().SetRefuseSaves(true);
+        failing.Store().SetRefuseWrites(refuseWrites);
+        builds.clear();
+        engine::Device::SetActivityExists(true);
+        engine().Boot("Boot");
+        ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 400), 0);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, kBlockSceneName);
+        EXPECT_EQ(engine::PlayerPrefs::HasKey(Startup::kFirstFlagKey), !refuseWrites)
+            << "kept in memory when the store takes the write";
+        Restart();
+    }
+}
+
+// The boot scene says it on screen, the log says it once, and the save is tried again
+// until it works.
+TEST_F(StartupTest, TheBootScreenSaysOnceThatProgressCannotBeSavedAndKeepsTrying) {
+    // The game scene carries the notice too (its builder adds one, as every scene's does).
+    engine::SceneRegistry::Register(kBlockSceneName, [this] {
+        builds.push_back(kBlockSceneName);
+        Scenes::BuildSaveNotice();
+    });
+    prefs.Store().SetRefuseSaves(true);
+    engine::LogCapture log;
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    Step(20);
+    engine::GameObject* banner = engine::World::Find("SaveNotice");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveInHierarchy());
+    const auto* text = engine::World::Find("SaveNotice")
+                           ->transform()
+                           .GetChild(0)
+                           ->gameObject()
+                           .GetComponent<engine::UiText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), VelmoraKit::Common::SaveNotice::TextFor("memory store refuses saves"));
+    const std::size_t failures = prefs.Store().FailedFlushCount();
+    Step(static_cast<int>(VelmoraKit::Common::SaveNotice::kRetrySeconds * 60) * 2);
+    EXPECT_GT(prefs.Store().FailedFlushCount(), failures) << "tried again";
+    std::size_t told = 0;
+    for (const auto& entry : log.Entries())
+        told += entry.text.find("Progress cannot be saved") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+
+    prefs.Store().SetRefuseSaves(false);
+    Step(static_cast<int>(VelmoraKit::Common::SaveNotice::kRetrySeconds * 60) + 5);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Startup::kFirstFlagKey), 1);
+    EXPECT_EQ(prefs.Store().PendingCount(), 0u) << "saved once the store took it";
+    if (engine::GameObject* still = engine::World::Find("SaveNotice")) {
+        EXPECT_FALSE(still->ActiveInHierarchy());
+    }
+    EXPECT_TRUE(log.Contains("Progress is saved again."));
 }
 
 TEST_F(StartupTest, WithoutTheChangerTemplateTheGameStaysOnTheBootScene) {

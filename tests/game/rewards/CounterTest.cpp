@@ -176,5 +176,62 @@ TEST_F(CounterTest, ARefusedSaveIsLoggedAndTheCountIsKept) {
     Prefs().SetRefuseWrites(false);
 }
 
+// Coins counted only when their particles landed were lost to a kill or a quit before
+// that; what is earned now counts at once, and the flight only shows it.
+TEST_F(CounterTest, WhatIsEarnedCountsAtOnceAndItsParticlesOnlyShowItArriving) {
+    counter_->SaveInitAndLoad("Ball_CoinCount");
+    counter_->Earn(3);
+    Fly(3);
+    EXPECT_EQ(counter_->Count(), 3);
+    EXPECT_EQ(counter_->BeginValue(), 0) << "shown when they arrive";
+    counter_->StoreCount();
+    EXPECT_EQ(IntPrefService::Load("Ball_CoinCount", -1), 3);
+    StepUntilAdded();
+    EXPECT_EQ(counter_->BeginValue(), 3);
+    EXPECT_EQ(counter_->Count(), 3) << "not counted twice";
+    EXPECT_THAT(ShownTexts(), ElementsAre("+3"));
+    // A particle nobody earned (as gems arrive) counts when it lands.
+    Fly(1);
+    StepUntilAdded();
+    EXPECT_EQ(counter_->Count(), 4);
+}
+
+TEST_F(CounterTest, AClosedCountOnlyShowsWhatWasEarnedAndEarnedParticlesThatNeverComeStillShow) {
+    counter_->SaveInitAndLoad("General_StarCount");
+    counter_->Earn(1);
+    counter_->Close();
+    Fly(2);
+    StepSeconds(1.05);
+    EXPECT_EQ(counter_->Count(), 1) << "the earned one shows, the stray one does not count";
+    EXPECT_EQ(counter_->BeginValue(), 1);
+    counter_->Earn(5);
+    EXPECT_EQ(counter_->Count(), 1) << "nothing is earned once closed";
+
+    // Earned with no particle to fly it (a full system): shown once nothing flies.
+    ItemSweeper& other = engine::GameObject::Create("Other").AddComponent<ItemSweeper>();
+    other.Init();
+    other.Earn(4);
+    EXPECT_EQ(other.BeginValue(), 0);
+    StepSeconds(ItemSweeper::kSettleSeconds + 0.1);
+    EXPECT_EQ(other.BeginValue(), 4);
+    EXPECT_EQ(other.Count(), 4);
+}
+
+// An ad's reward on the result screen went the way of arrivals: a closed count dropped it,
+// and coins still on their way swallowed it.
+TEST_F(CounterTest, ARewardGivenOutsidePlayCountsOnAClosedCountAndBesideCoinsStillFlying) {
+    counter_->SaveInitAndLoad("Ball_CoinCount");
+    counter_->Earn(5);
+    Fly(5);
+    counter_->Close();
+    counter_->AddAndSave(50);
+    EXPECT_EQ(counter_->Count(), 55);
+    EXPECT_EQ(IntPrefService::Load("Ball_CoinCount", -1), 55) << "saved at once";
+    EXPECT_THAT(ShownTexts(), ElementsAre("+50"));
+    StepUntilAdded();
+    EXPECT_EQ(counter_->Count(), 55) << "the flying coins only show what was earned";
+    EXPECT_EQ(counter_->BeginValue(), 55);
+}
+
 }  // namespace
 }  // namespace Scripts::Player::Testing

@@ -166,6 +166,8 @@ void World::FreeDead() {
     if (s.graveyard.empty() && s.holdersOfDeadComponents.empty() && s.retiredScenes.empty() &&
         s.emptyEntries == 0 && s.active->emptySlots_ == 0 && s.survivors->emptySlots_ == 0)
         return;
+    // The phase lists must not point at what goes now.
+    PurgePhaseLists();
     // Destructors are user code: whatever they destroy waits for the next time.
     detail::HookScope hooks;
     std::vector<std::unique_ptr<GameObject>> graveyard;

@@ -46,6 +46,10 @@
 
 namespace engine {
 
+namespace detail {
+struct PhaseList;
+}
+
 class World {
   public:
     // --- scenes ---
@@ -130,7 +134,9 @@ class World {
     static void RunStarts();
     // Each calls its hook on every started, enabled component that overrides it, in
     // creation order. One disabled or destroyed before its turn is skipped; one made
-    // during the phase waits for the next frame.
+    // during the phase waits for the next frame. They walk lists of exactly those
+    // components, so their cost grows with the components that run, not with the scene.
+    // Not from inside the same phase.
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
@@ -168,6 +174,12 @@ class World {
     static void Wake(Component& component);
     static void Sleep(Component& component);
     static void UpdateRunnable(Component& component);
+    // Sets the phases a component runs and keeps the phase lists in step.
+    static void SetRunnablePhases(Component& component, std::uint8_t phases);
+    static void Enlist(detail::PhaseList& list, std::uint8_t phase, Component& component);
+    // Drops the entries that no longer run (outside the list's walk only).
+    static void PurgePhaseList(detail::PhaseList& list, std::uint8_t phase);
+    static void PurgePhaseLists();
     static void CollectActivityChanges(GameObject& root, std::vector<GameObject*>& changed);
 
     // --- teardown (WorldTeardown.cpp) ---

@@ -90,8 +90,8 @@ void World::KillComponent(Component& c) {
     Guarded("A destroy-token callback", c, [&c] { c.CancelDestroyToken(); });
     c.MarkDead();
     if (s.components[c.registryIndex_] == &c) {
+        SetRunnablePhases(c, 0);
         s.components[c.registryIndex_] = nullptr;
-        s.phases[c.registryIndex_] = 0;
         ++s.emptyEntries;
     }
     // On an object that lives on, the dead component is unlinked at the safe point;

@@ -46,7 +46,12 @@ class GameObject final : public Object {
     void SetActive(bool active);
 
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) {
+            layer_ = layer;
+            transform_.MarkChanged();  // the physics filters by layer
+        }
+    }
 
     // Moves this object's whole tree (from its root) to the scene that survives loads.
     // Ignored for a tree that is dying or dead: what a teardown made stays in it.

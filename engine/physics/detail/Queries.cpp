@@ -32,13 +32,13 @@ RaycastHit MakeHit(const ColliderRecord& record, Vec3 point, Vec3 normal, float 
 }
 
 // Nearest first; equal distances to the collider made first; one hit per collider.
-void SortHits(std::vector<RaycastHit>& hits) {
+void SortHits(std::vector<RaycastHit>& hits, std::vector<const Collider*>& seen) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
         return a.collider->InstanceId() < b.collider->InstanceId();
     });
-    std::vector<const Collider*> seen;
+    seen.clear();
     std::erase_if(hits, [&](const RaycastHit& hit) {
         if (std::find(seen.begin(), seen.end(), hit.collider) != seen.end())
             return true;
@@ -50,21 +50,26 @@ void SortHits(std::vector<RaycastHit>& hits) {
 template <class Accept>
 class PlanarCast final : public b2RayCastCallback {
   public:
-    PlanarCast(Accept accept, Vec3 origin, float length, bool nearestOnly)
-        : accept_(accept), origin_(origin), length_(length), nearestOnly_(nearestOnly) {}
+    PlanarCast(Accept accept, Vec3 origin, float length, bool nearestOnly,
+               std::vector<RaycastHit>& hits)
+        : hits_(hits),
+          accept_(accept),
+          origin_(origin),
+          length_(length),
+          nearestOnly_(nearestOnly) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         const ColliderRecord& record = RecordOf(fixture);
         if (!accept_(record))
             return -1;  // look through it
-        hits.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
-                               fraction * length_));
+        hits_.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
+                                fraction * length_));
         return nearestOnly_ ? fraction : 1;
     }
-    std::vector<RaycastHit> hits;
 
   private:
+    std::vector<RaycastHit>& hits_;
     Accept accept_;
     Vec3 origin_;
     float length_;
@@ -93,21 +98,21 @@ b2AABB BoxAround(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                              QueryTriggerInteraction triggers, bool nearestOnly) {
+void PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, bool nearestOnly,
+                           std::vector<RaycastHit>& hits) {
+    hits.clear();
     SyncForQuery();
     auto accept = [&](const ColliderRecord& record) {
         return Accepts(record, layerMask, triggers);
     };
     Vec3 o = ray.origin;
     Vec3 d = ray.direction;
-    std::vector<RaycastHit> hits;
     if (std::fabs(d.z) < kPlanarTolerance) {
         float length = std::min(maxDistance, kLongestPlanarRay);
-        PlanarCast cast(accept, o, length, nearestOnly);
+        PlanarCast cast(accept, o, length, nearestOnly, hits);
         b2Vec2 from(o.x, o.y);
         world_.RayCast(&cast, from, from + length * b2Vec2(d.x, d.y));
-        hits = std::move(cast.hits);
     } else {
         // Only the stretch of the ray between the nearest and farthest collider's z.
         float t1 = (plateZMin_ - o.z) / d.z;
@@ -115,7 +120,7 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
         float near = std::max(0.0f, std::min(t1, t2));
         float far = std::min(maxDistance, std::max(t1, t2));
         if (activeColliders_.empty() || near > far)
-            return hits;
+            return;
         Vec3 normal{0, 0, d.z > 0 ? -1.0f : 1.0f};
         AabbQuery query([&](b2Fixture* fixture) {
             const ColliderRecord& record = RecordOf(fixture);
@@ -130,10 +135,9 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
         });
         world_.QueryAABB(&query, BoxAround((o + d * near).XY(), (o + d * far).XY()));
     }
-    SortHits(hits);
+    SortHits(hits, seenScratch_);
     if (nearestOnly && hits.size() > 1)
         hits.erase(hits.begin() + 1, hits.end());
-    return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec3 point, int layerMask,

@@ -236,7 +236,7 @@ void World::CompactScene(Scene& scene) {
 
 // --- queries ---
 
-void World::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) {
+void World::VisitComponents(bool includeInactive, void* visitor, bool (*visit)(void*, Component&)) {
     auto& s = State();
     for (Scene* scene : {s.active.get(), s.survivors.get()}) {
         for (std::size_t i = 0; i < scene->objects_.size(); ++i) {
@@ -245,7 +245,7 @@ void World::ForEachComponent(bool includeInactive, const std::function<bool(Comp
                 continue;
             for (std::size_t j = 0; j < go->components_.size(); ++j) {
                 Component& c = *go->components_[j];
-                if (c.IsAlive() && !visit(c))
+                if (c.IsAlive() && !visit(visitor, c))
                     return;
             }
         }

@@ -39,6 +39,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -92,7 +93,7 @@ class World {
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
         ForEachComponent(includeInactive, [&found](Component& c) {
-            found = dynamic_cast<T*>(&c);
+            found = ComponentCast<T>(&c);
             return found == nullptr;
         });
         return found;
@@ -101,7 +102,7 @@ class World {
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         ForEachComponent(includeInactive, [&out](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c))
+            if (auto* t = ComponentCast<T>(&c))
                 out.push_back(t);
             return true;
         });
@@ -163,9 +164,16 @@ class World {
     static void MoveToSceneLoadSurvivors(GameObject& root);
 
   private:
-    // visit returns false to stop.
-    static void ForEachComponent(bool includeInactive,
-                                 const std::function<bool(Component&)>& visit);
+    // visit returns false to stop. Takes the visitor by reference, through one plain
+    // function pointer: a query makes no std::function.
+    template <class Visit>
+    static void ForEachComponent(bool includeInactive, Visit&& visit) {
+        VisitComponents(includeInactive, &visit, [](void* v, Component& c) {
+            return (*static_cast<std::remove_reference_t<Visit>*>(v))(c);
+        });
+    }
+    static void VisitComponents(bool includeInactive, void* visitor,
+                                bool (*visit)(void*, Component&));
     template <class Hook>
     static void RunPhase(std::uint8_t phase, Hook hook);
 

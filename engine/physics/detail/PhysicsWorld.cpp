@@ -227,7 +227,7 @@ void PhysicsWorld::ApplyMaterial(ColliderRecord& record) {
 Rigidbody* PhysicsWorld::FindRigidbody(const Collider& collider) {
     for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
         for (const auto& component : t->gameObject().Components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            auto* body = ComponentCast<Rigidbody>(component.get());
             if (body && body->IsAlive() && body->Enabled())
                 return body;
         }

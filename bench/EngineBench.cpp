@@ -127,6 +127,39 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndDestroyObjects);
 
+// A tree shaped like a block (a root, a collider child, and a model of 12 objects with two
+// parts each) deactivated and activated again: what pooling a block costs the engine.
+struct Part : engine::Component {
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+struct PartFinal final : engine::Component {};
+
+void BM_DeactivateAndActivateATree(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    auto& root = engine::GameObject::Create("Block");
+    root.AddComponent<Part>();
+    engine::GameObject::Create("Collider", &root.transform()).AddComponent<Part>();
+    engine::Transform* model = &engine::GameObject::Create("Model", &root.transform()).transform();
+    for (int i = 0; i < 12; ++i) {
+        auto& piece = engine::GameObject::Create("Piece", model);
+        piece.AddComponent<PartFinal>();
+        piece.AddComponent<Part>();
+    }
+    engine.RunFrames(1, kFrame);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        root.SetActive(false);
+        root.SetActive(true);
+        allocations += scope.Allocations();
+    }
+    state.counters["allocs_per_call"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["per_component"] = PerItem(26 * 2);
+}
+BENCHMARK(BM_DeactivateAndActivateATree);
+
 // A search that visits every object and finds nothing.
 void BM_FindObjectOfTypeMissing(benchmark::State& state) {
     engine::Engine engine(std::make_unique<engine::ManualClock>());

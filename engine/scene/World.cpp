@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace detail {
-WorldState& State() {
-    static WorldState* state = new WorldState();
-    return *state;
+WorldState& MakeState() {
+    if (!g_state)
+        g_state = new WorldState();
+    return *g_state;
 }
 }  // namespace detail
 
@@ -144,6 +145,7 @@ bool World::MayReparent(const GameObject& object, const GameObject* parent) {
 
 void World::OnReparented(GameObject& object) {
     ++State().structureVersion;
+    ++State().treeVersion;
     Transform* parent = object.transform_.Parent();
     if (parent && parent->gameObject().scene_ != object.scene_)
         MoveTree(object, *parent->gameObject().scene_);

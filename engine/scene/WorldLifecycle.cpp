@@ -11,18 +11,41 @@ namespace engine {
 using detail::State;
 
 bool World::InDyingTree(const GameObject& object) {
-    if (!object.IsAlive() || object.scene_->tearingDown_)
-        return true;
-    for (const Transform* t = &object.transform_; t; t = t->Parent())
-        if (t->gameObject().IsDying())
-            return true;
-    return false;
+    // Remembers the last object asked about and its parent: waking a tree asks about each
+    // node, and a node's answer is its parent's plus its own.
+    auto& s = State();
+    auto own = [](const GameObject& o) {
+        return !o.IsAlive() || o.scene_->tearingDown_ || o.IsDying();
+    };
+    if (s.dyingAskedAt != s.treeVersion) {
+        s.dyingAskedAt = s.treeVersion;
+        s.dyingAskedFor = s.dyingParentAskedFor = nullptr;
+    }
+    if (s.dyingAskedFor == &object)
+        return s.dyingAnswer;
+    const Transform* parentTransform = object.transform_.Parent();
+    const GameObject* parent = parentTransform ? &parentTransform->gameObject() : nullptr;
+    bool parentDying = false;
+    if (parent && parent == s.dyingParentAskedFor) {
+        parentDying = s.dyingParentAnswer;
+    } else if (parent) {
+        for (const Transform* t = parentTransform; t && !parentDying; t = t->Parent())
+            parentDying = own(t->gameObject());
+        s.dyingParentAskedFor = parent;
+        s.dyingParentAnswer = parentDying;
+    }
+    s.dyingAskedFor = &object;
+    s.dyingAnswer = parentDying || own(object);
+    return s.dyingAnswer;
 }
 
 void World::UpdateRunnable(Component& c) {
     auto& s = State();
-    if (s.components[c.registryIndex_] == &c)
-        SetRunnablePhases(c, c.started_ && c.onEnableCalled_ && c.IsAlive() ? c.phaseHooks_ : 0);
+    if (s.components[c.registryIndex_] != &c)
+        return;
+    const std::uint8_t phases = c.started_ && c.onEnableCalled_ && c.IsAlive() ? c.phaseHooks_ : 0;
+    if (phases != s.phases[c.registryIndex_])
+        SetRunnablePhases(c, phases);
 }
 
 void World::SetRunnablePhases(Component& c, std::uint8_t phases) {
@@ -79,6 +102,9 @@ void World::PurgePhaseLists() {
 // Awake once, then OnEnable, for a component whose object is active. Nothing for one
 // that is dying or belongs to a dying tree: it will never get an Update either.
 void World::Wake(Component& c) {
+    // Awoken and either enabled already or switched off: nothing to do, whatever its tree.
+    if (c.awoken_ && (c.onEnableCalled_ || !c.enabled_))
+        return;
     auto& s = State();
     const GameObject& owner = *c.owner_;
     auto mayRun = [&c, &owner] {

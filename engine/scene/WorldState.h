@@ -91,6 +91,14 @@ struct WorldState {
     // Counts creations and re-parentings, so that a teardown knows whether its own
     // callbacks added to the tree it is killing.
     std::uint64_t structureVersion = 0;
+    // Counts what can change whether an object sits in a dying tree (deaths, scenes torn
+    // down, re-parentings), so that waking a tree asks that once per object.
+    std::uint64_t treeVersion = 0;
+    std::uint64_t dyingAskedAt = 0;
+    const GameObject* dyingAskedFor = nullptr;
+    bool dyingAnswer = false;
+    const GameObject* dyingParentAskedFor = nullptr;
+    bool dyingParentAnswer = false;
 
     // Enabled since the last RunStarts and not started yet.
     std::vector<Ref<Component>> pendingStart;
@@ -111,8 +119,13 @@ struct WorldState {
     ScratchPool<Component*> componentLists;
 };
 
-// Never destroyed: nothing is freed behind the World's back at exit either.
-WorldState& State();
+// Never destroyed: nothing is freed behind the World's back at exit either. Inline: every
+// hook and lifecycle step asks for it.
+WorldState& MakeState();
+inline WorldState* g_state = nullptr;
+inline WorldState& State() {
+    return g_state ? *g_state : MakeState();
+}
 
 // Counts a stretch of component hooks or destroy callbacks, however it is left.
 class HookScope {

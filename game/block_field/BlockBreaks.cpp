@@ -77,9 +77,10 @@ void BlockManager::CreateBoss(int x, int y, bool isGoal, int layer) {
         return;
     boss->Init(
         std::move(data), {static_cast<float>(x), static_cast<float>(y), 0},
-        [this](bool isBreak) { OnBlockBreakChanged(isBreak); }, true);
+        [this, boss](bool isBreak) { OnBlockBreakChanged(*boss, isBreak); }, true);
     boss->BossInit(_rangeL, _rangeR);
     _spawnedBlocks.Set(pos, boss);
+    MarkCellChanged(pos);
 }
 
 }  // namespace Scripts::BlockSystem

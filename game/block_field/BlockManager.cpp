@@ -38,6 +38,7 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     _rangeL = level.columns.rangeL;
     _rangeR = level.columns.rangeR;
     _prevCenter = {-999, 999};
+    _allRowsChanged = true;
     _blockService =
         std::make_unique<BlockService>(level.firstBlockHardness, level.blockBaseHardness);
     const std::size_t windowCells = static_cast<std::size_t>(std::max(level.width, 1)) *
@@ -87,7 +88,7 @@ void BlockManager::Update() {
     }
     if (IsAnyBlockBreak) {
         IsAnyBlockBreak = false;
-        UpdateLinkAll(true, 0);
+        RelinkChanged(true, 0);
     }
     if (!_isDrag && !_isFalling) {
         _fallTimer += engine::Time::DeltaTime();
@@ -107,7 +108,7 @@ void BlockManager::UpdateBlocks() {
     _center = c;
     FillWindow(c);
     ReleaseOutside(c);
-    UpdateLinkAll(false, 0);
+    RelinkChanged(false, 0);
 }
 
 void BlockManager::FillWindow(GridPos c) {
@@ -142,8 +143,9 @@ void BlockManager::SpawnBlock(GridPos pos, int biome) {
         return;
     block->Init(
         std::move(data), {static_cast<float>(pos.x), static_cast<float>(pos.y), 0},
-        [this](bool isBreak) { OnBlockBreakChanged(isBreak); }, false);
+        [this, block](bool isBreak) { OnBlockBreakChanged(*block, isBreak); }, false);
     _spawnedBlocks.Set(pos, block);
+    MarkCellChanged(pos);
 }
 
 void BlockManager::ReleaseOutside(GridPos c) {
@@ -156,11 +158,12 @@ void BlockManager::ReleaseOutside(GridPos c) {
         const GridPos p = entry.pos;
         if (p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY)
             return false;
+        MarkCellChanged(p);
         if (PuzzleBlock* block = entry.block; block && block->IsAlive()) {
             block->ToDisable();
             if (holders)
                 holders->ResetsParent(block->transform());
-            if (auto* boss = dynamic_cast<BossBlock*>(block))
+            if (auto* boss = engine::ComponentCast<BossBlock>(block))
                 VelmoraKit::Common::PoolManager::RePool<BossBlock>(boss);
             else
                 VelmoraKit::Common::PoolManager::RePool<PuzzleBlock>(block);

@@ -45,6 +45,9 @@ DesktopGame::DesktopGame(const RunOptions& options, const WindowPlacement& place
         [](engine::UiDrawList& items) { engine::Canvas::CollectDrawItems(items); });
     engine_.AddPhaseHook(engine::FramePhase::Input, [this] { CountPointer(); });
     engine_.AddPhaseHook(engine::FramePhase::Render, [this] { pipeline_.RenderFrame(); });
+    // A frame that would show what the window shows already is not drawn: the ready
+    // screen, a paused game or an open panel cost next to nothing while nothing moves.
+    pipeline_.SetDrawOnlyChanges(true);
     // With vsync the present waits for the display; the cap keeps the pace when it does not.
     frameBudget_ = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / std::clamp(window_.RefreshRate(), 30, 240)));
@@ -73,6 +76,11 @@ void DesktopGame::FollowWindowSize() {
     const IntRect bounds = window_.Bounds();
     const engine::OutputSize output = backend_.RendererOutput();
     pointer_->SetMapping({bounds.width, bounds.height, output.width, output.height, picture});
+    const IntRect shape{0, 0, output.width, output.height};
+    if (!(shape == drawnOutput_)) {
+        drawnOutput_ = shape;
+        pipeline_.ForceNextFrame();  // a new size: the picture is laid out again
+    }
     if (picture == picture_)
         return;
     picture_ = picture;
@@ -152,6 +160,7 @@ void DesktopGame::RedrawWhilePaused() {
         return;
     FollowWindowSize();
     engine::World::FrameScope frame;
+    pipeline_.ForceNextFrame();
     pipeline_.RenderFrame();
 }
 
@@ -170,12 +179,16 @@ void DesktopGame::WaitWhilePaused() {
 void DesktopGame::RunFrame(double realSeconds) {
     FollowWindowSize();
     const bool last = options_.frames >= 0 && ticks_ + 1 >= options_.frames;
-    if (last && options_.screenshot)
+    if (last && options_.screenshot) {
         backend_.CaptureNextFrame();
+        pipeline_.ForceNextFrame();
+    }
+    if (exposed_)
+        pipeline_.ForceNextFrame();
     const Clock::time_point workStart = Clock::now();
     engine_.Tick(realSeconds);
     ++ticks_;
-    if (!pipeline_.LastFrame().skipped) {
+    if (!pipeline_.LastFrame().skipped && !pipeline_.LastFrame().unchanged) {
         frameStats_.Add(Milliseconds(Clock::now() - workStart));
         if (state_.firstFrameMs == 0)
             state_.firstFrameMs = Milliseconds(Clock::now() - started_);

@@ -53,6 +53,8 @@ class CancellationRegistration {
     ~CancellationRegistration() { Dispose(); }
 
     void Dispose();
+    // Holds a registration that has not been disposed (its token may have fired since).
+    bool Active() const { return !state_.expired(); }
 
   private:
     std::weak_ptr<detail::CancellationState> state_;

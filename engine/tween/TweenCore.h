@@ -110,7 +110,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool started_ = false;
     bool reachedEnd_ = false;
     bool completeFired_ = false;
-    std::vector<CancellationRegistration> links_;
+    // The first lifetime link in place (a tween rarely has more), the rest in a list.
+    CancellationRegistration link_;
+    std::vector<CancellationRegistration> moreLinks_;
 };
 
 }  // namespace detail

@@ -28,8 +28,10 @@ void Guarded(const char* what, Run&& run) noexcept {
 }
 }  // namespace
 
-void CallbackSlot::Set(std::function<void()> fn) {
-    fn_ = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+void CallbackSlot::Set(TweenCallback fn) {
+    fn_ = fn ? std::allocate_shared<const TweenCallback>(SmallBlockAllocator<TweenCallback>{},
+                                                         std::move(fn))
+             : nullptr;
 }
 
 void CallbackSlot::Run() const {
@@ -179,6 +181,11 @@ void TweenCore::FireComplete() {
 void TweenCore::SetLink(const CancellationToken& token) {
     if (!alive_ || !token.CanBeCanceled())
         return;
+    // A second link to the same token would kill nothing the first does not.
+    if (link_.IsOn(token) ||
+        std::any_of(moreLinks_.begin(), moreLinks_.end(),
+                    [&token](const CancellationRegistration& r) { return r.IsOn(token); }))
+        return;
     // The callback holds the bare tween, which keeps the registration and so outlives
     // it; it takes a strong hold before killing, so that the end may drop every other.
     // A pointer is stored in the token's slot without allocating.
@@ -195,7 +202,7 @@ void TweenCore::SetLink(const CancellationToken& token) {
         moreLinks_.push_back(std::move(link));
 }
 
-bool TweenCore::AddFinishedListener(std::function<void(bool completed)> listener) {
+bool TweenCore::AddFinishedListener(TweenListener listener) {
     if (!alive_ || !listener)
         return false;
     callbacks.finishedListeners.push_back(std::move(listener));

@@ -41,16 +41,38 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     _allRowsChanged = true;
     _blockService =
         std::make_unique<BlockService>(level.firstBlockHardness, level.blockBaseHardness);
+    // A level's cells, within reason (a table may ask for a very deep level).
+    constexpr std::size_t kMostReservedCells = 1 << 14;
+    _blockService->Reserve(std::min(
+        kMostReservedCells, static_cast<std::size_t>(std::max(level.width, 1)) *
+                                static_cast<std::size_t>(std::max(Floors().FloorHeight(), 1)) *
+                                static_cast<std::size_t>(std::max(_goalLayer, 1))));
     const std::size_t windowCells = static_cast<std::size_t>(std::max(level.width, 1)) *
                                     static_cast<std::size_t>(2 * rangeY + 1);
     _spawnedBlocks.Reserve(windowCells * 2);
     _sorted.reserve(windowCells * 2);
     _falling.reserve(windowCells * 2);
+    PreloadBlocks(windowCells);
     if (auto* ceiling = LevelSystem::Ceiling::Instance())
         ceiling->OnCrushRow()
             .Subscribe([this](int y) { LineBreak(y, false, false, false); })
             .AddTo(*this);
     IsActive = true;
+}
+
+// A window's worth of blocks made now, at the level's start, and put back idle: spawning
+// later only rents, so play makes no blocks (nor their parts).
+void BlockManager::PreloadBlocks(std::size_t count) {
+    if (!blockTemplate)
+        return;
+    using VelmoraKit::Common::PoolManager;
+    std::vector<PuzzleBlock*> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (PuzzleBlock* block = PoolManager::Rent<PuzzleBlock>(*blockTemplate, true))
+            made.push_back(block);
+    for (PuzzleBlock* block : made)
+        PoolManager::RePool<PuzzleBlock>(block);
 }
 
 const BlockManager::BlockTemplate& BlockManager::BaseBlockTemplate() const {

@@ -164,6 +164,7 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     void Update() override;
 
   private:
+    void PreloadBlocks(std::size_t count);
     void FillWindow(GridPos center);
     void ReleaseOutside(GridPos center);
     void SpawnBlock(GridPos pos, int biome);

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Coroutines.h"
@@ -105,7 +106,10 @@ class PoolManager : public MonoSingleton<PoolManager> {
 
     std::map<std::string, std::unique_ptr<IPoolStatus>> _pools;
     std::map<std::string, engine::Ref<engine::GameObject>> _poolParents;
-    std::unordered_map<std::int64_t, InstanceRecord> _poolDictionary;
+    std::unordered_map<std::int64_t, InstanceRecord, std::hash<std::int64_t>,
+                       std::equal_to<std::int64_t>,
+                       engine::SmallBlockAllocator<std::pair<const std::int64_t, InstanceRecord>>>
+        _poolDictionary;
 };
 
 // --- templates ---

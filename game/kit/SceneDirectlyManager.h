@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/scene/GameObject.h"
 #include "game/kit/MonoSingleton.h"
 
@@ -40,6 +41,10 @@ class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirec
     engine::GameObject& HolderFor(std::string_view key);
     static void Restore(const DefaultParent& entry);
 
-    std::unordered_map<std::int64_t, DefaultParent> _defaultParentDictionary;
+    // Nodes from the small blocks: a pooled object is first placed in the middle of play.
+    std::unordered_map<std::int64_t, DefaultParent, std::hash<std::int64_t>,
+                       std::equal_to<std::int64_t>,
+                       engine::SmallBlockAllocator<std::pair<const std::int64_t, DefaultParent>>>
+        _defaultParentDictionary;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _parents;
 };

@@ -173,10 +173,7 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
 
 void PhysicsWorld::DisableCollider(ColliderRecord& record) {
     DestroyFixtures(record);
-    if (record.ownBody) {
-        DestroyBody(*record.ownBody);
-        record.ownBody.reset();
-    }
+    DropOwnBody(record);
     record.body = nullptr;
     if (record.active) {
         record.active = false;

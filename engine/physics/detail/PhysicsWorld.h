@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexOutline.h"
 #include "engine/physics/RaycastHit.h"
@@ -30,7 +31,13 @@
 
 namespace engine::physics_detail {
 
+// Records come from the small blocks (engine/core/SmallBlocks.h): a pooled collider is
+// first switched on in the middle of play.
 struct BodyRecord {
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        FreeSmallBlock(block, size);
+    }
     b2Body* body = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: the own body of one static collider
     Transform* transform = nullptr;  // the transform the body follows
@@ -42,11 +49,18 @@ struct BodyRecord {
 };
 
 struct ColliderRecord {
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        FreeSmallBlock(block, size);
+    }
     Collider* collider = nullptr;
     Transform* transform = nullptr;       // the collider's, kept at hand
     BodyRecord* body = nullptr;           // the body its fixtures hang on
     std::unique_ptr<BodyRecord> ownBody;  // the body of a static collider
-    std::vector<b2Fixture*> fixtures;
+    // The record of an own body that went, kept for the next: a block collider switched
+    // off and on again allocates nothing.
+    std::unique_ptr<BodyRecord> spareBody;
+    std::vector<b2Fixture*, SmallBlockAllocator<b2Fixture*>> fixtures;
     Pose pose{};            // the transform when last synced
     std::size_t chain = 0;  // its parents when last synced (a hash)
     std::uint64_t rigidbodyGeneration = 0;
@@ -140,6 +154,8 @@ class PhysicsWorld {
     void Attach(ColliderRecord& record);
     bool SyncOwnBody(ColliderRecord& record);
     void Teleport(BodyRecord& record, const Pose& pose);
+    // Destroys a static collider's own body, keeping its record for the next one.
+    void DropOwnBody(ColliderRecord& record);
     void WriteBack(BodyRecord& record);
 
     // --- Fixtures.cpp ---

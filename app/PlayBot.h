@@ -1,5 +1,6 @@
 #pragma once
-// The bot: plays to win, as a person would. It taps to start, drags blocks chosen by the
+// The bot: plays to win, as a person would. It taps to start, follows a tutorial lesson's
+// swipe overlay while a lesson waits for its drag, drags blocks chosen by the
 // link suggestion search and its own look-ahead (the body the block would join after the
 // drag has shifted the blocks on its path, preferring bodies just below the field's
 // centre row, where the ball is), taps tap blocks, and presses whatever button the result
@@ -49,6 +50,7 @@ class PlayBot final : public PlayPlayer {
         tappedToStart_ = false;
         busyUntil_ = 0;
     }
+    bool FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
     static bool PathIsOpen(const Scripts::BlockSystem::BlockManager& field,
                            Scripts::BlockSystem::GridPos from, Scripts::BlockSystem::GridPos to);

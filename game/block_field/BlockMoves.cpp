@@ -116,7 +116,9 @@ bool BlockManager::OnSelectBlock(PuzzleBlock* block) {
     block->SetPickup(true);
     MarkCellChanged(CellOf(*block));
     RelinkChanged(true, 0);
-    return true;
+    if (const SpawnedBlockMap::Entry* held = _spawnedBlocks.FindValue(block))
+        _events.PublishPickedUp(held->pos);
+    return _isDrag;
 }
 
 bool BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
@@ -154,6 +156,7 @@ void BlockManager::OnReleaseBlock(PuzzleBlock* block) {
         MarkCellChanged(CellOf(*block));
     }
     RelinkChanged(true, 0);
+    _events.PublishLetGo();
 }
 
 }  // namespace Scripts::BlockSystem

@@ -1,6 +1,7 @@
 #include "engine/core/SmallBlocks.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -16,12 +17,17 @@ namespace engine {
 
 #ifdef DEEPDROP_SMALL_BLOCKS_ON_HEAP
 
+// malloc rather than operator new: AddressSanitizer watches each block all the same, and
+// the tests that count operator new see what a release build asks of the heap (its small
+// blocks come from recycled lists, not from the heap).
 void* AllocateSmallBlock(std::size_t size) {
-    return ::operator new(size);
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
 }
 
-void FreeSmallBlock(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+void FreeSmallBlock(void* block, std::size_t) noexcept {
+    std::free(block);
 }
 
 #else

@@ -64,6 +64,9 @@ DesktopGame::DesktopGame(const RunOptions& options, const WindowPlacement& place
         pipeline_.RenderFrame();
         SavePanelScreenshot();
     });
+    // A frame that would show what the window shows already is not drawn: the ready
+    // screen, a paused game or an open panel cost next to nothing while nothing moves.
+    pipeline_.SetDrawOnlyChanges(true);
     // With vsync the present waits for the display; the cap keeps the pace when it does not.
     frameBudget_ = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / std::clamp(window_.RefreshRate(), 30, 240)));
@@ -93,6 +96,11 @@ void DesktopGame::FollowWindowSize() {
     const engine::OutputSize output = backend_.RendererOutput();
     mapping_ = {bounds.width, bounds.height, output.width, output.height, picture};
     pointer_->SetMapping(mapping_);
+    const IntRect shape{0, 0, output.width, output.height};
+    if (!(shape == drawnOutput_)) {
+        drawnOutput_ = shape;
+        pipeline_.ForceNextFrame();  // a new size: the picture is laid out again
+    }
     if (picture == picture_)
         return;
     picture_ = picture;
@@ -181,6 +189,7 @@ void DesktopGame::RedrawWhilePaused() {
         return;
     FollowWindowSize();
     engine::World::FrameScope frame;
+    pipeline_.ForceNextFrame();
     pipeline_.RenderFrame();
 }
 
@@ -199,12 +208,16 @@ void DesktopGame::WaitWhilePaused() {
 void DesktopGame::RunFrame(double realSeconds) {
     FollowWindowSize();
     const bool last = options_.frames >= 0 && ticks_ + 1 >= options_.frames;
-    if (last && options_.screenshot)
+    if (last && options_.screenshot) {
         backend_.CaptureNextFrame();
+        pipeline_.ForceNextFrame();
+    }
+    if (exposed_)
+        pipeline_.ForceNextFrame();
     const Clock::time_point workStart = Clock::now();
     engine_.Tick(realSeconds);
     ++ticks_;
-    if (!pipeline_.LastFrame().skipped) {
+    if (!pipeline_.LastFrame().skipped && !pipeline_.LastFrame().unchanged) {
         frameStats_.Add(Milliseconds(Clock::now() - workStart));
         if (state_.firstFrameMs == 0)
             state_.firstFrameMs = Milliseconds(Clock::now() - started_);
@@ -248,6 +261,7 @@ std::string DesktopGame::RequestPanelScreenshot() {
     }
     pendingShot_ = DebugPanelHost::ScreenshotFile(folder);
     backend_.CaptureNextFrame();
+    pipeline_.ForceNextFrame();  // the capture needs a frame drawn, changed or not
     return "Writing " + pendingShot_->string();
 }
 

@@ -65,6 +65,7 @@ class DesktopGame {
     DesktopFrameStats frameStats_;
     DesktopState state_;
     IntRect picture_{-1, -1, -1, -1};
+    IntRect drawnOutput_{-1, -1, -1, -1};
     bool quit_ = false;
     bool paused_ = false;  // what the engine was told
     bool exposed_ = false;

@@ -24,6 +24,13 @@ struct Idle : engine::Component {
     void Update() override { ++ticks; }
 };
 struct NeverAdded : engine::Component {};
+// Override no frame hook: a frame never calls them. One final, as most engine parts are.
+struct Inert : engine::Component {
+    int value = 0;
+};
+struct InertPart final : engine::Component {
+    int value = 0;
+};
 
 // Reports a total as a per-item figure ("per_component 9.1n" reads as 9.1 ns).
 benchmark::Counter PerItem(double items) {
@@ -52,6 +59,35 @@ void BM_FrameOverIdleComponents(benchmark::State& state) {
     state.counters["per_component"] = PerItem(count);
 }
 BENCHMARK(BM_FrameOverIdleComponents)->Arg(100)->Arg(1000)->Arg(5000)->Arg(50000);
+
+// `count` components that override no frame hook (half of them final classes) beside the
+// 100 idle ones of a small scene: the frame should cost what the 100 alone cost (Arg 0),
+// and "per_inert", the whole frame shared out over the inert components, should read
+// next to nothing.
+void BM_FrameOverInertComponents(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    const auto count = static_cast<int>(state.range(0));
+    BuildField(100, 1);
+    engine::Transform& parent = engine::GameObject::Create("Inert").transform();
+    for (int i = 0; i < count; ++i) {
+        auto& object = engine::GameObject::Create("Part", &parent);
+        if (i % 2 == 0)
+            object.AddComponent<Inert>();
+        else
+            object.AddComponent<InertPart>();
+    }
+    engine.RunFrames(1, kFrame);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        engine.RunFrames(1, kFrame);
+        allocations += scope.Allocations();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["per_inert"] = PerItem(count);
+}
+BENCHMARK(BM_FrameOverInertComponents)->Arg(0)->Arg(50000);
 
 // 5,000 components at increasing depth: the cost an ancestor adds to every component.
 void BM_FrameByAncestorDepth(benchmark::State& state) {
@@ -90,6 +126,39 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
     state.counters["blocks_held"] = static_cast<double>(held) / objects;
 }
 BENCHMARK(BM_CreateAndDestroyObjects);
+
+// A tree shaped like a block (a root, a collider child, and a model of 12 objects with two
+// parts each) deactivated and activated again: what pooling a block costs the engine.
+struct Part : engine::Component {
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+struct PartFinal final : engine::Component {};
+
+void BM_DeactivateAndActivateATree(benchmark::State& state) {
+    engine::Engine engine(std::make_unique<engine::ManualClock>());
+    auto& root = engine::GameObject::Create("Block");
+    root.AddComponent<Part>();
+    engine::GameObject::Create("Collider", &root.transform()).AddComponent<Part>();
+    engine::Transform* model = &engine::GameObject::Create("Model", &root.transform()).transform();
+    for (int i = 0; i < 12; ++i) {
+        auto& piece = engine::GameObject::Create("Piece", model);
+        piece.AddComponent<PartFinal>();
+        piece.AddComponent<Part>();
+    }
+    engine.RunFrames(1, kFrame);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        root.SetActive(false);
+        root.SetActive(true);
+        allocations += scope.Allocations();
+    }
+    state.counters["allocs_per_call"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["per_component"] = PerItem(26 * 2);
+}
+BENCHMARK(BM_DeactivateAndActivateATree);
 
 // A search that visits every object and finds nothing.
 void BM_FindObjectOfTypeMissing(benchmark::State& state) {

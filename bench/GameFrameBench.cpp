@@ -5,7 +5,8 @@
 //
 // Each frame is timed on its own for the mean and the 99th percentile; allocations are
 // calls of the global operator new, per frame and per quiet frame (one in which nothing
-// was struck, broke, spawned or showed a text).
+// was struck, broke, spawned or showed a text). The memory held at the end is reported
+// too: our heap (what malloc has handed out) beside the process's resident set.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/FrameTimes.h"
+#include "bench/MemoryUse.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -75,6 +77,8 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     state.counters["quiet_frames"] = static_cast<double>(quietFrames) / frames;
     state.counters["allocs_per_quiet_frame"] =
         quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0;
+    state.counters["heap_MiB"] = bench::HeapMiB();
+    state.counters["resident_MiB"] = bench::ResidentMiB();
     engine.Quit();
     engine::SceneRegistry::Clear();
 }

@@ -2,7 +2,8 @@
 // the game scene at level 5 (the field, the ball striking, the ceiling, the counters and
 // effects) while the bot drags blocks and taps through the scripted finger, and the
 // bot's own look at the field each frame it thinks. Reports the mean and the 99th
-// percentile of a frame in microseconds, and heap allocations per frame.
+// percentile of a frame in microseconds, heap allocations per frame, and the memory held
+// at the end: our heap (what malloc has handed out) beside the process's resident set.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "app/PlayBot.h"
 #include "bench/AllocationCounter.h"
 #include "bench/FrameTimes.h"
+#include "bench/MemoryUse.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
@@ -55,6 +57,8 @@ void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
         static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
     times.Report(state);
     state.counters["moves"] = bot.Moves();
+    state.counters["heap_MiB"] = bench::HeapMiB();
+    state.counters["resident_MiB"] = bench::ResidentMiB();
 }
 BENCHMARK(BM_PlayFrameAtTheBotsPace)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 

@@ -5,13 +5,16 @@
 //
 //     xvfb-run -s "-screen 0 800x1400x24" build/release/bench/window_bench
 //
-// Reports the mean and 99th percentile of the frames and the process's resident memory.
+// Reports the mean and 99th percentile of the frames, heap allocations per frame and the
+// process's resident memory. The second argument turns on drawing only changes (as the
+// desktop runner does): a picture that stands still is then built and compared, not drawn.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <numeric>
@@ -20,6 +23,7 @@
 #include "app/DesktopStateReport.h"
 #include "app/SdlWindow.h"
 #include "app/SdlWindowBackend.h"
+#include "bench/AllocationCounter.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
@@ -48,6 +52,7 @@ void BM_WindowFrame(benchmark::State& state) {
         const app::IntRect picture = backend.Picture();
         engine::Screen::SetSize(picture.width, picture.height);
         engine::RenderPipeline pipeline(backend);
+        pipeline.SetDrawOnlyChanges(state.range(1) != 0);
         art::Showcase showcase;
         showcase.Build();
         pipeline.SetUiSource([&](engine::UiDrawList& items) { showcase.CollectUi(items); });
@@ -61,13 +66,21 @@ void BM_WindowFrame(benchmark::State& state) {
         for (int i = 0; i < 10; ++i)
             tick();  // warm: textures uploaded, texts set, the driver's shaders compiled
         std::vector<double> frames;
+        frames.reserve(1 << 16);
+        std::int64_t drawn = 0;
+        bench::AllocationScope allocations;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             tick();
             frames.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+            drawn += pipeline.LastFrame().unchanged ? 0 : 1;
         }
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations.Allocations()) /
+                                             static_cast<double>(state.iterations());
+        state.counters["drawn_frames"] =
+            static_cast<double>(drawn) / static_cast<double>(state.iterations());
         std::sort(frames.begin(), frames.end());
         state.counters["mean_ms"] =
             std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
@@ -79,6 +92,12 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     SDL_Quit();
 }
-BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// {driver: 0 the GPU's, 1 SDL's software renderer} x {0 every frame drawn, 1 only changes}.
+BENCHMARK(BM_WindowFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -33,14 +33,45 @@ const char* ToString(AudioEvent::Kind kind) {
 }
 
 RecordingAudioBackend::RecordingAudioBackend(std::size_t capacity)
-    : capacity_(std::max<std::size_t>(capacity, 1)) {}
+    : capacity_(std::max<std::size_t>(capacity, 1)) {
+    // The whole ring now, with room for the names in every slot: recording allocates
+    // nothing (a bigger ring than the default grows as it fills).
+    const std::size_t made = std::min(capacity_, kDefaultCapacity);
+    ring_.reserve(made);
+    for (std::size_t i = 0; i < made; ++i)
+        NewSlot();
+}
+
+AudioEvent& RecordingAudioBackend::NewSlot() {
+    AudioEvent& slot = ring_.emplace_back();
+    slot.channelName.reserve(kNameRoom);
+    slot.clip.reserve(kNameRoom);
+    return slot;
+}
 
 AudioEvent& RecordingAudioBackend::Record(AudioEvent::Kind kind, ChannelId channel) {
-    if (events_.size() >= capacity_) {
-        events_.pop_front();
+    AudioEvent* slot = nullptr;
+    if (count_ < ring_.size()) {
+        slot = &ring_[(head_ + count_++) % ring_.size()];
+    } else if (ring_.size() < capacity_) {
+        // Still growing (a ring bigger than the default): its events lie in order from
+        // slot 0, none dropped yet.
+        slot = &NewSlot();
+        ++count_;
+    } else {
+        slot = &ring_[head_];
+        head_ = (head_ + 1) % ring_.size();
         ++dropped_;
     }
-    AudioEvent& event = events_.emplace_back();
+    // Written over field by field: the strings keep their memory.
+    AudioEvent& event = *slot;
+    event.channelName.clear();
+    event.clip.clear();
+    event.mixer.clear();
+    event.parameter.clear();
+    event.volume = event.volumeScale = event.pitch = event.outputGain = 1.0f;
+    event.loop = false;
+    event.decibels = 0.0f;
     event.kind = kind;
     event.frame = Time::FrameCount();
     event.channel = channel;
@@ -57,24 +88,33 @@ AudioEvent& RecordingAudioBackend::Record(AudioEvent::Kind kind, ChannelId chann
     return event;
 }
 
+std::vector<AudioEvent> RecordingAudioBackend::Events() const {
+    std::vector<AudioEvent> out;
+    ForEachEvent([&out](const AudioEvent& e) { out.push_back(e); });
+    return out;
+}
+
 std::vector<AudioEvent> RecordingAudioBackend::EventsOf(AudioEvent::Kind kind) const {
     std::vector<AudioEvent> out;
-    for (const AudioEvent& e : events_)
+    ForEachEvent([&](const AudioEvent& e) {
         if (e.kind == kind)
             out.push_back(e);
+    });
     return out;
 }
 
 std::vector<AudioEvent> RecordingAudioBackend::Sounds() const {
     std::vector<AudioEvent> out;
-    for (const AudioEvent& e : events_)
+    ForEachEvent([&out](const AudioEvent& e) {
         if (e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot)
             out.push_back(e);
+    });
     return out;
 }
 
 void RecordingAudioBackend::Clear() {
-    events_.clear();
+    head_ = 0;
+    count_ = 0;
     dropped_ = 0;
 }
 

@@ -4,12 +4,12 @@
 // carries the channel's settings at that moment (volume, pitch, output gain, loop).
 //
 // It keeps the last `capacity` events (older ones are dropped, and counted), so a long
-// headless run does not grow without end. Its "device" is present until a test says
-// otherwise.
+// headless run does not grow without end: in a ring whose slots, once all made, are
+// written over in place, so that recording allocates nothing once warm. Its "device" is
+// present until a test says otherwise.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +40,11 @@ const char* ToString(AudioEvent::Kind kind);
 
 class RecordingAudioBackend final : public AudioBackend {
   public:
-    static constexpr std::size_t kDefaultCapacity = 1 << 16;
+    static constexpr std::size_t kDefaultCapacity = 512;
     explicit RecordingAudioBackend(std::size_t capacity = kDefaultCapacity);
 
-    const std::deque<AudioEvent>& Events() const { return events_; }
+    // The kept events, oldest first.
+    std::vector<AudioEvent> Events() const;
     std::vector<AudioEvent> EventsOf(AudioEvent::Kind kind) const;
     // Plays and one-shots, in order.
     std::vector<AudioEvent> Sounds() const;
@@ -86,10 +87,21 @@ class RecordingAudioBackend final : public AudioBackend {
     };
 
     AudioEvent& Record(AudioEvent::Kind kind, ChannelId channel);
+    // A slot at the ring's end, its names with room for common ones.
+    AudioEvent& NewSlot();
+    static constexpr std::size_t kNameRoom = 31;
     Channel& State(ChannelId channel) { return channels_[channel]; }
 
+    template <class Visit>
+    void ForEachEvent(Visit&& visit) const {
+        for (std::size_t i = 0; i < count_; ++i)
+            visit(ring_[(head_ + i) % ring_.size()]);
+    }
+
     std::size_t capacity_;
-    std::deque<AudioEvent> events_;
+    std::vector<AudioEvent> ring_;  // made up to capacity_, then written over
+    std::size_t head_ = 0;          // the oldest kept event
+    std::size_t count_ = 0;
     std::size_t dropped_ = 0;
     std::unordered_map<ChannelId, Channel> channels_;
     bool connected_ = true;

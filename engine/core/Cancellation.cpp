@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine {
 
@@ -28,14 +29,14 @@ struct CancellationState {
 
     bool cancelled = false;
     bool cancelling = false;  // Cancel() is walking the slots: nothing may be unlinked
-    std::vector<Slot> slots;
+    std::vector<Slot, SmallBlockAllocator<Slot>> slots;
     std::uint32_t head = kNone;
     std::uint32_t tail = kNone;
     std::uint32_t freeList = kNone;
     std::size_t registered = 0;
     // A linked source's registrations on its parents. They belong to the state, not to
     // the source, so that the link lasts as long as any token of it.
-    std::vector<CancellationRegistration> links;
+    std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>> links;
 
     std::uint32_t Add(std::function<void()> callback);
     // The callback is handed back rather than destroyed here: destroying it may run
@@ -144,6 +145,10 @@ CancellationRegistration& CancellationRegistration::operator=(
     return *this;
 }
 
+bool CancellationRegistration::IsOn(const CancellationToken& token) const {
+    return token.state_ && !state_.owner_before(token.state_) && !token.state_.owner_before(state_);
+}
+
 void CancellationRegistration::Dispose() {
     std::function<void()> callback;
     if (auto state = state_.lock())
@@ -172,7 +177,8 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 }
 
 CancellationTokenSource::CancellationTokenSource()
-    : state_(std::make_shared<detail::CancellationState>()) {}
+    : state_(std::allocate_shared<detail::CancellationState>(
+          SmallBlockAllocator<detail::CancellationState>{})) {}
 
 bool CancellationTokenSource::IsCancellationRequested() const {
     return state_ && state_->cancelled;

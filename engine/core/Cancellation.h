@@ -39,6 +39,8 @@ namespace detail {
 struct CancellationState;
 }  // namespace detail
 
+class CancellationToken;
+
 // Unregisters its callback when disposed or destroyed. Move-only.
 class CancellationRegistration {
   public:
@@ -53,6 +55,10 @@ class CancellationRegistration {
     ~CancellationRegistration() { Dispose(); }
 
     void Dispose();
+    // Holds a registration that has not been disposed (its token may have fired since).
+    bool Active() const { return !state_.expired(); }
+    // Registered on this token (or another token of its source).
+    bool IsOn(const CancellationToken& token) const;
 
   private:
     std::weak_ptr<detail::CancellationState> state_;
@@ -83,6 +89,7 @@ class CancellationToken {
 
   private:
     friend class CancellationTokenSource;
+    friend class CancellationRegistration;
     explicit CancellationToken(std::shared_ptr<detail::CancellationState> s)
         : state_(std::move(s)) {}
     std::shared_ptr<detail::CancellationState> state_;

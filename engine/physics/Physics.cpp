@@ -60,7 +60,9 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     std::optional<Ray> checked = Checked(ray, maxDistance, "Raycast");
     if (!checked)
         return std::nullopt;
-    auto hits = PhysicsWorld::Current().Raycast(*checked, maxDistance, layerMask, triggers, true);
+    PhysicsWorld& world = PhysicsWorld::Current();
+    std::vector<RaycastHit>& hits = world.HitScratch();
+    world.Raycast(*checked, maxDistance, layerMask, triggers, true, hits);
     if (hits.empty())
         return std::nullopt;
     return hits.front();
@@ -71,7 +73,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::optional<Ray> checked = Checked(ray, maxDistance, "RaycastAll");
     if (!checked)
         return {};
-    return PhysicsWorld::Current().Raycast(*checked, maxDistance, layerMask, triggers, false);
+    std::vector<RaycastHit> hits;
+    PhysicsWorld::Current().Raycast(*checked, maxDistance, layerMask, triggers, false, hits);
+    return hits;
 }
 
 Collider* Physics::OverlapPoint(Vec3 point, int layerMask, QueryTriggerInteraction triggers) {

@@ -28,7 +28,9 @@
 // What changes without telling the physics (transforms, layers, meshes rewritten in
 // place) is picked up by every step and by the first query of each frame; a query
 // that must see such a change made after an earlier query of the same frame calls
-// SyncTransforms() first.
+// SyncTransforms() first. A sync looks only at colliders whose transform (or an
+// ancestor, or the layer) changed since the last one (Transform.h's watches), at those
+// on bodies and those shaped by meshes: a static collider that stays put costs nothing.
 //   Raycast(ray, maxDistance, layerMask)  nearest hit, or none
 //   RaycastAll(...)                       every hit, nearest first
 //   OverlapPoint(point, layerMask)        colliders under a point of the play plane

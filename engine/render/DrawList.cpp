@@ -1,8 +1,41 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+bool DrawList::SameAs(const DrawList& other) const {
+    static_assert(sizeof(RenderVertex) == 5 * sizeof(float), "vertices are compared as bytes");
+    if (vertices_.size() != other.vertices_.size() || indices_ != other.indices_ ||
+        batches_.size() != other.batches_.size())
+        return false;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const DrawBatch& a = batches_[i];
+        const DrawBatch& b = other.batches_[i];
+        if (a.blend != b.blend || a.clipped != b.clipped || !(a.clip == b.clip) ||
+            a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+        const TextureKey key =
+            a.texture ? TextureKey{a.texture->Id(), a.texture->Version()} : TextureKey{};
+        if (i >= other.textureKeys_.size() || !(other.textureKeys_[i] == key))
+            return false;
+    }
+    return vertices_.empty() || std::memcmp(vertices_.data(), other.vertices_.data(),
+                                            vertices_.size() * sizeof(RenderVertex)) == 0;
+}
+
+void DrawList::Remember(const DrawList& list) {
+    vertices_ = list.vertices_;
+    indices_ = list.indices_;
+    batches_ = list.batches_;
+    textureKeys_.clear();
+    for (const DrawBatch& batch : batches_)
+        textureKeys_.push_back(batch.texture
+                                   ? TextureKey{batch.texture->Id(), batch.texture->Version()}
+                                   : TextureKey{});
+}
 
 void DrawList::Clear() {
     vertices_.clear();

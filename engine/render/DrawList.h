@@ -57,6 +57,11 @@ class DrawList {
     const std::vector<int>& Indices() const { return indices_; }
     const std::vector<DrawBatch>& Batches() const { return batches_; }
     int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    // The same geometry, batch states and textures (each at the version it had when
+    // `other` was remembered: see Remember).
+    bool SameAs(const DrawList& other) const;
+    // Becomes a copy of `list`, noting its textures' versions; keeps its memory.
+    void Remember(const DrawList& list);
 
   private:
     DrawBatch& Current() { return batches_.back(); }
@@ -64,6 +69,14 @@ class DrawList {
     std::vector<RenderVertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawBatch> batches_;
+    // Of a remembered list: each batch's texture by id (its address may be reused once it
+    // is gone) and version at the time.
+    struct TextureKey {
+        std::uint64_t id = 0;
+        std::uint64_t version = 0;
+        bool operator==(const TextureKey&) const = default;
+    };
+    std::vector<TextureKey> textureKeys_;
 };
 
 }  // namespace engine

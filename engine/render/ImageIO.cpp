@@ -31,6 +31,17 @@ Image LoadPng(const std::filesystem::path& file) {
     return image;
 }
 
+PngSize ReadPngSize(const std::filesystem::path& file) {
+    PngSize size;
+    int channels = 0;
+    if (!stbi_info(file.c_str(), &size.width, &size.height, &channels)) {
+        const char* reason = stbi_failure_reason();
+        throw ImageError(file.string() + ": cannot read the image (" +
+                         (reason ? reason : "unknown reason") + ")");
+    }
+    return size;
+}
+
 namespace {
 
 void AppendBytes(void* context, void* data, int size) {

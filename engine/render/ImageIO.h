@@ -19,6 +19,12 @@ class ImageError : public std::runtime_error {
 
 // Reads any PNG (grey, grey-alpha, RGB, RGBA) as RGBA.
 Image LoadPng(const std::filesystem::path& file);
+// Reads only the size from the file's header.
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+PngSize ReadPngSize(const std::filesystem::path& file);
 // Writes RGBA; the folder must exist. An empty image is refused.
 void WritePng(const std::filesystem::path& file, const Image& image);
 

@@ -199,8 +199,7 @@ TexturePtr RenderAssets::GetTexture(std::string_view name) {
 TexturePtr RenderAssets::LoadTexture(std::string_view name) {
     const auto file = TextureFile(name);
     try {
-        auto texture = std::make_shared<Texture>(std::string(name), LoadPng(file));
-        return texture;
+        return Texture::FromFile(std::string(name), file);
     } catch (const std::exception& e) {
         WarnOnce("texture", name, e.what());
         return PlaceholderTexture();
@@ -236,7 +235,10 @@ SpritePtr RenderAssets::LoadSprite(std::string_view name) {
             CheckBorder(file, record, w, h);
             sprite->border = {record.border[0], record.border[1], record.border[2],
                               record.border[3]};
+            const bool held = sprite->texture->HoldsPixels();
             sprite->flatCenter = FlatMiddle(*sprite);
+            if (!held)
+                sprite->texture->ReleasePixels();  // read for this look only
         }
     } catch (const std::exception& e) {
         // The picture is there; only its shape is lost, so draw it plainly.

@@ -1,7 +1,8 @@
 #pragma once
 // Textures, sprites, materials and meshes by name, loaded on first use and kept for the
-// run. Where they come from (each through AssetPath: hand-made assets first, then the
-// ones our tools generate at build time):
+// run (a texture keeps its size; its pixels are read when drawn and let go once the
+// device has them, see Texture.h). Where they come from (each through AssetPath: hand-made assets
+// first, then the ones our tools generate at build time):
 //   texture "coin"                  art/coin.png
 //   sprite  "coin"                  the texture of that name, shaped by the optional
 //                                   art/coin.sprite.json:

@@ -44,9 +44,23 @@ void RenderPipeline::RenderFrame(const UiDrawList& ui) {
         stats_.overlayBatches = static_cast<int>(list_.Batches().size()) - stats_.batches;
     }
     stats_.triangles = list_.TriangleCount();
+    if (drawOnlyChanges_ && !forceNext_ && haveDrawn_ && clear_ == drawnClear_ &&
+        size.width == drawnSize_.width && size.height == drawnSize_.height &&
+        list_.SameAs(drawn_)) {
+        stats_.unchanged = true;
+        texts_.EndFrame();
+        return;
+    }
+    forceNext_ = false;
     backend_.BeginFrame(clear_);
     backend_.Draw(list_);
     backend_.EndFrame();
+    if (drawOnlyChanges_) {
+        drawn_.Remember(list_);
+        drawnClear_ = clear_;
+        drawnSize_ = size;
+        haveDrawn_ = true;
+    }
     texts_.EndFrame();
 }
 

@@ -9,8 +9,13 @@
 //     engine.AddPhaseHook(engine::FramePhase::Render, [&] { pipeline.RenderFrame(); });
 //
 // With no main camera only the UI is drawn (on black). An output of 0 x 0 skips the
-// frame. Once the first frames have loaded their textures and set their texts, a frame
-// allocates nothing: the draw list, the sort buffer and the UI list keep their memory.
+// frame. With SetDrawOnlyChanges (the window's runner), a frame whose picture would be the
+// last one drawn (the same geometry, batches, textures at the same versions, clear colour
+// and output size) is built but not handed to the backend, so nothing is drawn or
+// presented while nothing on screen moves; ForceNextFrame draws the next one whatever it
+// holds (the window was uncovered, a screenshot is due). Once the first frames have loaded their
+// textures and set their texts, a frame allocates nothing: the draw list, the sort buffer and the
+// UI list keep their memory.
 //
 // Main thread only. The pipeline must outlive the hook that calls it.
 
@@ -31,7 +36,8 @@ namespace engine {
 class Renderer;
 
 struct FrameStats {
-    bool skipped = false;  // the output had no size
+    bool skipped = false;    // the output had no size
+    bool unchanged = false;  // the picture was the last one's, so nothing was drawn
     int renderersDrawn = 0;
     int renderersCulled = 0;
     int uiItems = 0;
@@ -59,6 +65,9 @@ class RenderPipeline {
     // Draws a frame with these UI items instead.
     void RenderFrame(const UiDrawList& ui);
 
+    void SetDrawOnlyChanges(bool only) { drawOnlyChanges_ = only; }
+    void ForceNextFrame() { forceNext_ = true; }
+
     const FrameStats& LastFrame() const { return stats_; }
     const DrawList& LastDrawList() const { return list_; }
     TextCache& Texts() { return texts_; }
@@ -83,6 +92,13 @@ class RenderPipeline {
     TextCache texts_;
     ViewProjection view_;
     DrawList list_;
+    // The last picture handed to the backend, to tell whether the next one differs.
+    DrawList drawn_;
+    Color drawnClear_;
+    OutputSize drawnSize_;
+    bool haveDrawn_ = false;
+    bool drawOnlyChanges_ = false;
+    bool forceNext_ = false;
     std::vector<Visible> visible_;
     UiDrawList ui_;
     std::function<void(UiDrawList&)> uiSource_;

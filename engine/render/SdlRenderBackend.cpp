@@ -133,6 +133,8 @@ SDL_Texture* SdlRenderBackend::DeviceTexture(const Texture& texture) {
                                                 ? SDL_ScaleModeNearest
                                                 : SDL_ScaleModeLinear);
     device.version = texture.Version();
+    // The device has the picture now: ours goes, if its file can give it again.
+    texture.ReleasePixels();
     return device.texture;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A behaviour attached to a GameObject. The engine calls the hooks at fixed moments of
-// the frame (see Engine.h for the order); all of them default to doing nothing.
+// the frame (see Engine.h for the order); all of them default to doing nothing. The frame
+// phases (FixedUpdate, Update, LateUpdate, OnApplicationPause) reach only the components
+// whose class overrides that hook, so a component that overrides none costs a frame
+// nothing, however many there are.
 //
 // A component is made only by GameObject::AddComponent<T>() and freed only by the World
 // (constructing one any other way is a broken contract, see Object.h). Its hooks run in this
@@ -33,6 +36,7 @@ enum PhaseHook : std::uint8_t {
     kApplicationPauseHook = 8,
     kAllPhaseHooks = 15,
 };
+struct HookProbe;
 template <class T>
 constexpr std::uint8_t PhaseHooksOf();
 }  // namespace detail
@@ -70,6 +74,7 @@ class Component : public Object {
   protected:
     friend class World;
     friend class GameObject;
+    friend struct detail::HookProbe;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -89,6 +94,8 @@ class Component : public Object {
     GameObject* owner_ = nullptr;
     std::uint32_t registryIndex_ = 0;
     std::uint8_t phaseHooks_ = detail::kAllPhaseHooks;
+    // The phase lists this component sits in (see WorldState.h).
+    std::uint8_t listedPhases_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnableCalled_ = false;
@@ -97,27 +104,25 @@ class Component : public Object {
 };
 
 namespace detail {
-// Seen from a class derived from T, a hook T inherits unchanged from Component has the
-// type `void (Component::*)()`; an override (even a protected one) has another. A hook
-// that cannot be seen (private, or T final) counts as overridden.
-template <class T>
-struct HookProbe : T {
+// Whether T overrides a phase hook, read from the type of `&T::Update`: a hook T inherits
+// unchanged has the type `void (Component::*)()`, an override another. Named from here, a
+// friend of Component, the inherited protected hook is accessible and the test is exact,
+// final classes included; an override T keeps private or protected cannot be named and
+// counts as overridden, which only costs a call.
+struct HookProbe {
+    template <class T>
     static constexpr std::uint8_t Mask() {
         using Plain = void (Component::*)();
         using Pause = void (Component::*)(bool);
         std::uint8_t mask = kAllPhaseHooks;
-        if constexpr (requires {
-                          requires std::is_same_v<decltype(&HookProbe::FixedUpdate), Plain>;
-                      })
+        if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; })
             mask &= static_cast<std::uint8_t>(~kFixedUpdateHook);
-        if constexpr (requires { requires std::is_same_v<decltype(&HookProbe::Update), Plain>; })
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Plain>; })
             mask &= static_cast<std::uint8_t>(~kUpdateHook);
-        if constexpr (requires {
-                          requires std::is_same_v<decltype(&HookProbe::LateUpdate), Plain>;
-                      })
+        if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
             mask &= static_cast<std::uint8_t>(~kLateUpdateHook);
         if constexpr (requires {
-                          requires std::is_same_v<decltype(&HookProbe::OnApplicationPause), Pause>;
+                          requires std::is_same_v<decltype(&T::OnApplicationPause), Pause>;
                       })
             mask &= static_cast<std::uint8_t>(~kApplicationPauseHook);
         return mask;
@@ -126,10 +131,7 @@ struct HookProbe : T {
 
 template <class T>
 constexpr std::uint8_t PhaseHooksOf() {
-    if constexpr (std::is_final_v<T>)
-        return kAllPhaseHooks;
-    else
-        return HookProbe<T>::Mask();
+    return HookProbe::Mask<T>();
 }
 }  // namespace detail
 

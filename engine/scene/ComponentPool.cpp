@@ -1,102 +1,15 @@
 #include "engine/scene/ComponentPool.h"
 
-#include <array>
-#include <memory>
-#include <new>
-#include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DEEPDROP_COMPONENTS_ON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DEEPDROP_COMPONENTS_ON_HEAP 1
-#endif
-#endif
+#include "engine/core/SmallBlocks.h"
 
 namespace engine::detail {
 
-#ifdef DEEPDROP_COMPONENTS_ON_HEAP
-
 void* AllocateComponent(std::size_t size) {
-    return ::operator new(size);
+    return AllocateSmallBlock(size);
 }
 
 void FreeComponent(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+    FreeSmallBlock(block, size);
 }
-
-#else
-
-namespace {
-
-constexpr std::size_t kGranule = 16;  // the alignment operator new promises
-constexpr std::size_t kLargest = 512;
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct SizeClass {
-    FreeBlock* free = nullptr;
-    std::byte* bump = nullptr;
-    std::byte* end = nullptr;
-};
-
-struct Pool {
-    std::array<SizeClass, kLargest / kGranule> classes;
-    std::vector<std::unique_ptr<std::byte[]> > chunks;
-};
-
-// Never destroyed: components may be freed during static destruction.
-Pool& ThePool() {
-    static Pool* pool = new Pool();
-    return *pool;
-}
-
-bool Pooled(std::size_t size) {
-    return size > 0 && size <= kLargest;
-}
-
-std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule - 1;
-}
-
-void* Carve(SizeClass& sizeClass, std::size_t blockBytes) {
-    if (sizeClass.bump == nullptr || sizeClass.bump + blockBytes > sizeClass.end) {
-        auto& chunk = ThePool().chunks.emplace_back(new std::byte[kChunkBytes]);
-        sizeClass.bump = chunk.get();
-        sizeClass.end = chunk.get() + kChunkBytes;
-    }
-    void* block = sizeClass.bump;
-    sizeClass.bump += blockBytes;
-    return block;
-}
-
-}  // namespace
-
-void* AllocateComponent(std::size_t size) {
-    if (!Pooled(size))
-        return ::operator new(size);
-    SizeClass& sizeClass = ThePool().classes[ClassOf(size)];
-    if (FreeBlock* block = sizeClass.free) {
-        sizeClass.free = block->next;
-        return block;
-    }
-    return Carve(sizeClass, (ClassOf(size) + 1) * kGranule);
-}
-
-void FreeComponent(void* block, std::size_t size) noexcept {
-    if (!block)
-        return;
-    if (!Pooled(size)) {
-        ::operator delete(block, size);
-        return;
-    }
-    SizeClass& sizeClass = ThePool().classes[ClassOf(size)];
-    sizeClass.free = new (block) FreeBlock{sizeClass.free};
-}
-
-#endif
 
 }  // namespace engine::detail

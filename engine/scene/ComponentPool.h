@@ -1,10 +1,8 @@
 #pragma once
-// Where components live: blocks of a few sizes carved from large chunks, so that the
-// components a frame phase walks sit close together instead of between their objects
-// and everything else on the heap. Freed blocks are reused by the next component of
-// that size; chunks are never returned. Sanitizer builds use the ordinary heap, so
-// that every component stays a block of its own for AddressSanitizer to watch.
-// Main thread only.
+// Where components live: the small blocks of engine/core/SmallBlocks.h, carved from
+// large chunks, so that the components a frame phase walks sit close together instead of
+// between their objects and everything else on the heap, and a component made where one
+// went takes its memory. Sanitizer builds use the ordinary heap. Main thread only.
 
 #include <cstddef>
 

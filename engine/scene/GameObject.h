@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -46,7 +47,12 @@ class GameObject final : public Object {
     void SetActive(bool active);
 
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) {
+            layer_ = layer;
+            transform_.MarkChanged();  // the physics filters by layer
+        }
+    }
 
     // Moves this object's whole tree (from its root) to the scene that survives loads.
     // Ignored for a tree that is dying or dead: what a teardown made stays in it.
@@ -74,7 +80,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsAlive())
                 return t;
         return nullptr;
     }
@@ -82,7 +88,7 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+            if (auto* t = ComponentCast<T>(c.get()); t && c->IsAlive())
                 out.push_back(t);
         return out;
     }
@@ -91,7 +97,7 @@ class GameObject final : public Object {
     template <class T, class Fn>
     void ForEachComponent(Fn&& fn) const {
         for (std::size_t i = 0; i < components_.size(); ++i)
-            if (auto* t = dynamic_cast<T*>(components_[i].get()); t && components_[i]->IsAlive())
+            if (auto* t = ComponentCast<T>(components_[i].get()); t && components_[i]->IsAlive())
                 fn(*t);
     }
     // Depth-first, this object first.

@@ -1,5 +1,9 @@
 #include "engine/scene/Object.h"
 
+#include <new>
+
+#include "engine/core/SmallBlocks.h"
+
 #include <stdexcept>
 
 #include "engine/core/Assert.h"
@@ -65,11 +69,17 @@ Object::~Object() {
 
 CancellationToken Object::GetCancellationTokenOnDestroy() const {
     if (!destroySource_) {
-        destroySource_ = std::make_unique<CancellationTokenSource>();
+        void* block = AllocateSmallBlock(sizeof(CancellationTokenSource));
+        destroySource_.reset(new (block) CancellationTokenSource());
         if (!alive_)
             destroySource_->Cancel();
     }
     return destroySource_->Token();
+}
+
+void Object::SourceDelete::operator()(CancellationTokenSource* source) const noexcept {
+    source->~CancellationTokenSource();
+    FreeSmallBlock(source, sizeof(CancellationTokenSource));
 }
 
 void Object::CancelDestroyToken() {

@@ -98,8 +98,13 @@ class Object : public LifetimeOwner {
     // Handed to the World (a constructor that threw never was).
     bool owned_ = false;
     // Made on first request: most objects are never asked for their token, and
-    // keeping it out of line keeps a small component within one cache line.
-    mutable std::unique_ptr<CancellationTokenSource> destroySource_;
+    // keeping it out of line keeps a small component within one cache line. It lives in
+    // the small blocks (engine/core/SmallBlocks.h): pooled objects are first asked in
+    // the middle of play.
+    struct SourceDelete {
+        void operator()(CancellationTokenSource* source) const noexcept;
+    };
+    mutable std::unique_ptr<CancellationTokenSource, SourceDelete> destroySource_;
 };
 
 // A weak handle to an Object (or a subclass). Copyable, trivially destructible and

@@ -9,6 +9,12 @@
 namespace engine {
 
 namespace {
+// The watched transforms that moved since the watcher last asked.
+std::vector<Transform*>& MovedList() {
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+
 Vec3 SafeDivide(Vec3 v, Vec3 s) {
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
@@ -30,7 +36,7 @@ Vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -38,7 +44,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -92,9 +98,61 @@ void Transform::SetAsFirstSibling() {
 void Transform::DetachFromParent() {
     if (!parent_)
         return;
+    AddToAncestorsWatches(-static_cast<std::int64_t>(watchesInTree_));
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+}
+
+// --- watches ---
+
+Transform::~Transform() {
+    if (listedMoved_)
+        std::erase(MovedList(), this);
+    // Destroyed children go before their parents, so the counts above are still there.
+    AddToAncestorsWatches(-static_cast<std::int64_t>(watchesInTree_));
+}
+
+void Transform::AddToAncestorsWatches(std::int64_t delta) {
+    if (delta == 0)
+        return;
+    for (Transform* t = parent_; t; t = t->parent_)
+        t->watchesInTree_ = static_cast<std::uint32_t>(t->watchesInTree_ + delta);
+}
+
+void Transform::AddWatch() {
+    ++watches_;
+    ++watchesInTree_;
+    AddToAncestorsWatches(1);
+    ListWatchedInTree();
+}
+
+void Transform::RemoveWatch() {
+    if (!DEEPDROP_ASSERT(watches_ > 0, "Transform::RemoveWatch without a watch"))
+        return;
+    --watches_;
+    --watchesInTree_;
+    AddToAncestorsWatches(-1);
+}
+
+void Transform::ListWatchedInTree() {
+    if (watches_ > 0 && !listedMoved_) {
+        listedMoved_ = true;
+        MovedList().push_back(this);
+    }
+    if (watchesInTree_ > watches_)
+        for (Transform* child : children_)
+            if (child->watchesInTree_ > 0)
+                child->ListWatchedInTree();
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    auto& moved = MovedList();
+    for (Transform* t : moved) {
+        t->listedMoved_ = false;
+        out.push_back(t);
+    }
+    moved.clear();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -112,14 +170,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
         parent_->children_.push_back(this);
+        AddToAncestorsWatches(watchesInTree_);
+    }
+    MarkChanged();
     World::OnReparented(owner_);
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+        SetLocalScale(parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);
     }
     World::OnActivityChanged(owner_);
 }

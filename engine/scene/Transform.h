@@ -1,7 +1,14 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. World values
 // are derived from the parent chain on demand.
+//
+// Watches: a subsystem that mirrors some transforms (the physics, for its colliders)
+// watches them and asks, when it syncs, which of them moved since it last asked: a
+// watched transform is listed once when its own pose, an ancestor's pose, its parent or
+// its object's layer changes. A transform with nothing watched in its tree pays one test
+// per change for this, so unwatched ones and unmoved watched ones cost the watcher nothing.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +21,8 @@ class GameObject;
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    // Run with its object, at a safe point (World.h).
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -21,13 +30,28 @@ class Transform {
 
     // --- local pose ---
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (!(p == localPosition_)) {
+            localPosition_ = p;
+            MarkChanged();
+        }
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        if (!(q == localRotation_)) {
+            localRotation_ = q;
+            MarkChanged();
+        }
+    }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        if (!(s == localScale_)) {
+            localScale_ = s;
+            MarkChanged();
+        }
+    }
 
     // --- world pose ---
     Vec3 Position() const;
@@ -64,9 +88,25 @@ class Transform {
     // it and changes nothing).
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
+    // --- watches (see the top of the file); main thread only ---
+    // Counted: as many RemoveWatch as AddWatch. A new watch lists the transform at once.
+    void AddWatch();
+    void RemoveWatch();
+    bool Watched() const { return watches_ > 0; }
+    // Appends the watched transforms that moved since the last call and forgets them.
+    static void TakeMoved(std::vector<Transform*>& out);
+    // Something a watcher reads changed here (the pose, the layer): lists the watched
+    // transforms of this tree. The setters call it; so does GameObject::SetLayer.
+    void MarkChanged() {
+        if (watchesInTree_ > 0)
+            ListWatchedInTree();
+    }
+
   private:
     friend class World;
     void DetachFromParent();
+    void ListWatchedInTree();
+    void AddToAncestorsWatches(std::int64_t delta);
 
     GameObject& owner_;
     Vec3 localPosition_{};
@@ -74,6 +114,10 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint32_t watches_ = 0;
+    // Watches on this transform and every descendant.
+    std::uint32_t watchesInTree_ = 0;
+    bool listedMoved_ = false;
 };
 
 }  // namespace engine

@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace detail {
-WorldState& State() {
-    static WorldState* state = new WorldState();
-    return *state;
+WorldState& MakeState() {
+    if (!g_state)
+        g_state = new WorldState();
+    return *g_state;
 }
 }  // namespace detail
 
@@ -144,6 +145,7 @@ bool World::MayReparent(const GameObject& object, const GameObject* parent) {
 
 void World::OnReparented(GameObject& object) {
     ++State().structureVersion;
+    ++State().treeVersion;
     Transform* parent = object.transform_.Parent();
     if (parent && parent->gameObject().scene_ != object.scene_)
         MoveTree(object, *parent->gameObject().scene_);
@@ -166,6 +168,8 @@ void World::FreeDead() {
     if (s.graveyard.empty() && s.holdersOfDeadComponents.empty() && s.retiredScenes.empty() &&
         s.emptyEntries == 0 && s.active->emptySlots_ == 0 && s.survivors->emptySlots_ == 0)
         return;
+    // The phase lists must not point at what goes now.
+    PurgePhaseLists();
     // Destructors are user code: whatever they destroy waits for the next time.
     detail::HookScope hooks;
     std::vector<std::unique_ptr<GameObject>> graveyard;
@@ -234,7 +238,7 @@ void World::CompactScene(Scene& scene) {
 
 // --- queries ---
 
-void World::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) {
+void World::VisitComponents(bool includeInactive, void* visitor, bool (*visit)(void*, Component&)) {
     auto& s = State();
     for (Scene* scene : {s.active.get(), s.survivors.get()}) {
         for (std::size_t i = 0; i < scene->objects_.size(); ++i) {
@@ -243,7 +247,7 @@ void World::ForEachComponent(bool includeInactive, const std::function<bool(Comp
                 continue;
             for (std::size_t j = 0; j < go->components_.size(); ++j) {
                 Component& c = *go->components_[j];
-                if (c.IsAlive() && !visit(c))
+                if (c.IsAlive() && !visit(visitor, c))
                     return;
             }
         }

@@ -39,12 +39,17 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace detail {
+struct PhaseList;
+}
 
 class World {
   public:
@@ -88,7 +93,7 @@ class World {
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
         ForEachComponent(includeInactive, [&found](Component& c) {
-            found = dynamic_cast<T*>(&c);
+            found = ComponentCast<T>(&c);
             return found == nullptr;
         });
         return found;
@@ -97,7 +102,7 @@ class World {
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         ForEachComponent(includeInactive, [&out](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c))
+            if (auto* t = ComponentCast<T>(&c))
                 out.push_back(t);
             return true;
         });
@@ -132,7 +137,9 @@ class World {
     static void RunStarts();
     // Each calls its hook on every started, enabled component that overrides it, in
     // creation order. One disabled or destroyed before its turn is skipped; one made
-    // during the phase waits for the next frame.
+    // during the phase waits for the next frame. They walk lists of exactly those
+    // components, so their cost grows with the components that run, not with the scene.
+    // Not from inside the same phase.
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
@@ -159,9 +166,16 @@ class World {
     static void MoveToSceneLoadSurvivors(GameObject& root);
 
   private:
-    // visit returns false to stop.
-    static void ForEachComponent(bool includeInactive,
-                                 const std::function<bool(Component&)>& visit);
+    // visit returns false to stop. Takes the visitor by reference, through one plain
+    // function pointer: a query makes no std::function.
+    template <class Visit>
+    static void ForEachComponent(bool includeInactive, Visit&& visit) {
+        VisitComponents(includeInactive, &visit, [](void* v, Component& c) {
+            return (*static_cast<std::remove_reference_t<Visit>*>(v))(c);
+        });
+    }
+    static void VisitComponents(bool includeInactive, void* visitor,
+                                bool (*visit)(void*, Component&));
     template <class Hook>
     static void RunPhase(std::uint8_t phase, Hook hook);
 
@@ -170,6 +184,12 @@ class World {
     static void Wake(Component& component);
     static void Sleep(Component& component);
     static void UpdateRunnable(Component& component);
+    // Sets the phases a component runs and keeps the phase lists in step.
+    static void SetRunnablePhases(Component& component, std::uint8_t phases);
+    static void Enlist(detail::PhaseList& list, std::uint8_t phase, Component& component);
+    // Drops the entries that no longer run (outside the list's walk only).
+    static void PurgePhaseList(detail::PhaseList& list, std::uint8_t phase);
+    static void PurgePhaseLists();
     static void CollectActivityChanges(GameObject& root, std::vector<GameObject*>& changed);
 
     // --- teardown (WorldTeardown.cpp) ---

@@ -1,5 +1,8 @@
 // Waking and sleeping components, the cached activity of objects, and the frame phases.
 
+#include <algorithm>
+
+#include "engine/core/Assert.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldState.h"
 
@@ -8,24 +11,100 @@ namespace engine {
 using detail::State;
 
 bool World::InDyingTree(const GameObject& object) {
-    if (!object.IsAlive() || object.scene_->tearingDown_)
-        return true;
-    for (const Transform* t = &object.transform_; t; t = t->Parent())
-        if (t->gameObject().IsDying())
-            return true;
-    return false;
+    // Remembers the last object asked about and its parent: waking a tree asks about each
+    // node, and a node's answer is its parent's plus its own.
+    auto& s = State();
+    auto own = [](const GameObject& o) {
+        return !o.IsAlive() || o.scene_->tearingDown_ || o.IsDying();
+    };
+    if (s.dyingAskedAt != s.treeVersion) {
+        s.dyingAskedAt = s.treeVersion;
+        s.dyingAskedFor = s.dyingParentAskedFor = nullptr;
+    }
+    if (s.dyingAskedFor == &object)
+        return s.dyingAnswer;
+    const Transform* parentTransform = object.transform_.Parent();
+    const GameObject* parent = parentTransform ? &parentTransform->gameObject() : nullptr;
+    bool parentDying = false;
+    if (parent && parent == s.dyingParentAskedFor) {
+        parentDying = s.dyingParentAnswer;
+    } else if (parent) {
+        for (const Transform* t = parentTransform; t && !parentDying; t = t->Parent())
+            parentDying = own(t->gameObject());
+        s.dyingParentAskedFor = parent;
+        s.dyingParentAnswer = parentDying;
+    }
+    s.dyingAskedFor = &object;
+    s.dyingAnswer = parentDying || own(object);
+    return s.dyingAnswer;
 }
 
 void World::UpdateRunnable(Component& c) {
     auto& s = State();
-    if (s.components[c.registryIndex_] == &c)
-        s.phases[c.registryIndex_] =
-            c.started_ && c.onEnableCalled_ && c.IsAlive() ? c.phaseHooks_ : 0;
+    if (s.components[c.registryIndex_] != &c)
+        return;
+    const std::uint8_t phases = c.started_ && c.onEnableCalled_ && c.IsAlive() ? c.phaseHooks_ : 0;
+    if (phases != s.phases[c.registryIndex_])
+        SetRunnablePhases(c, phases);
+}
+
+void World::SetRunnablePhases(Component& c, std::uint8_t phases) {
+    auto& s = State();
+    std::uint8_t& current = s.phases[c.registryIndex_];
+    const std::uint8_t was = current;
+    current = phases;
+    if (was == phases)
+        return;
+    for (std::uint8_t phase = 1; phase <= detail::kApplicationPauseHook; phase <<= 1) {
+        detail::PhaseList& list = s.phaseLists[detail::PhaseSlot(phase)];
+        const bool listed = (c.listedPhases_ & phase) != 0;
+        if ((phases & phase) && !listed)
+            Enlist(list, phase, c);
+        else if (!(phases & phase) && (was & phase) && listed)
+            ++list.stale;
+    }
+}
+
+// Inserts at the component's place in creation order; a walk under way keeps its place.
+void World::Enlist(detail::PhaseList& list, std::uint8_t phase, Component& c) {
+    auto& entries = list.entries;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), c.registryIndex_,
+                                     [](const Component* listed, std::uint32_t index) {
+                                         return listed->registryIndex_ < index;
+                                     });
+    const auto position = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, &c);
+    c.listedPhases_ |= phase;
+    if (list.cursor != detail::PhaseList::kNotWalking && position <= list.cursor)
+        ++list.cursor;
+}
+
+void World::PurgePhaseList(detail::PhaseList& list, std::uint8_t phase) {
+    if (list.stale == 0 || list.cursor != detail::PhaseList::kNotWalking)
+        return;
+    auto& s = State();
+    std::erase_if(list.entries, [&s, phase](Component* c) {
+        const bool runs =
+            s.components[c->registryIndex_] == c && (s.phases[c->registryIndex_] & phase) != 0;
+        if (!runs)
+            c->listedPhases_ &= static_cast<std::uint8_t>(~phase);
+        return !runs;
+    });
+    list.stale = 0;
+}
+
+void World::PurgePhaseLists() {
+    auto& s = State();
+    for (std::uint8_t phase = 1; phase <= detail::kApplicationPauseHook; phase <<= 1)
+        PurgePhaseList(s.phaseLists[detail::PhaseSlot(phase)], phase);
 }
 
 // Awake once, then OnEnable, for a component whose object is active. Nothing for one
 // that is dying or belongs to a dying tree: it will never get an Update either.
 void World::Wake(Component& c) {
+    // Awoken and either enabled already or switched off: nothing to do, whatever its tree.
+    if (c.awoken_ && (c.onEnableCalled_ || !c.enabled_))
+        return;
     auto& s = State();
     const GameObject& owner = *c.owner_;
     auto mayRun = [&c, &owner] {
@@ -159,13 +238,25 @@ void World::RunStarts() {
 template <class Hook>
 void World::RunPhase(std::uint8_t phase, Hook hook) {
     auto& s = State();
+    detail::PhaseList& list = s.phaseLists[detail::PhaseSlot(phase)];
+    if (!DEEPDROP_ASSERT(list.cursor == detail::PhaseList::kNotWalking,
+                         "a frame phase was run from inside itself"))
+        return;
+    PurgePhaseList(list, phase);
     detail::HookScope hooks;
-    // Entries are only appended or emptied until the next safe point, so indices hold;
-    // components added during the phase are not visited: they have not started.
+    // Components made during the phase are not visited: they have not started.
     const std::size_t count = s.components.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (s.phases[i] & phase)
-            hook(*s.components[i]);
+    struct Walk {
+        detail::PhaseList& list;
+        ~Walk() { list.cursor = detail::PhaseList::kNotWalking; }
+    } walk{list};
+    // Entries inserted meanwhile move the cursor along with the entry it stands on.
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component& c = *list.entries[list.cursor];
+        const std::uint32_t index = c.registryIndex_;
+        if (index < count && (s.phases[index] & phase) && s.components[index] == &c)
+            hook(c);
+    }
 }
 
 void World::RunFixedUpdates() {

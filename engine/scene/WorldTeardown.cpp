@@ -90,8 +90,8 @@ void World::KillComponent(Component& c) {
     Guarded("A destroy-token callback", c, [&c] { c.CancelDestroyToken(); });
     c.MarkDead();
     if (s.components[c.registryIndex_] == &c) {
+        SetRunnablePhases(c, 0);
         s.components[c.registryIndex_] = nullptr;
-        s.phases[c.registryIndex_] = 0;
         ++s.emptyEntries;
     }
     // On an object that lives on, the dead component is unlinked at the safe point;
@@ -109,6 +109,7 @@ void World::DestroyTreeNow(GameObject& root) {
     auto& s = State();
     detail::HookScope hooks;
     root.dying_ = true;
+    ++s.treeVersion;
     DisableTree(root);
     detail::Scratch destroyed(s.componentLists);
     RunOnDestroys(root, *destroyed);
@@ -165,6 +166,7 @@ void World::KillTree(GameObject& root) {
             if (!InTree(*node, root))
                 continue;
             node->dying_ = true;
+            ++s.treeVersion;
             for (std::size_t i = 0; i < node->components_.size(); ++i) {
                 Component& c = *node->components_[i];
                 if (!c.IsAlive())
@@ -181,6 +183,7 @@ void World::KillTree(GameObject& root) {
 void World::KillObject(GameObject& object) {
     auto& s = State();
     object.dying_ = true;
+    ++s.treeVersion;
     Guarded("A destroy-token callback", object, [&object] { object.CancelDestroyToken(); });
     object.MarkDead();
     Scene& scene = *object.scene_;
@@ -197,6 +200,7 @@ void World::TearDownScenes(std::initializer_list<Scene*> scenes) {
     detail::HookScope hooks;
     for (Scene* scene : scenes)
         scene->tearingDown_ = true;
+    ++State().treeVersion;
     // Roots made by the hooks land in the dying scene and are taken by the next round.
     bool anyAlive = true;
     while (anyAlive) {

@@ -65,13 +65,8 @@ void WaitBase::ArmTokens() {
     armed_ = true;
     if (promise_)
         promise_->EnterWait(*this);
-    if (token_.CanBeCanceled()) {
-        hook_ = std::make_shared<CancelHook>(CancelHook{this});
-        registration_ = token_.Register([hook = hook_] {
-            if (hook->wait)
-                hook->wait->Cancel();
-        });
-    }
+    if (token_.CanBeCanceled())
+        registration_ = token_.Register([this] { Cancel(); });
 }
 
 void WaitBase::DisarmTokens() {
@@ -80,10 +75,6 @@ void WaitBase::DisarmTokens() {
     armed_ = false;
     if (promise_)
         promise_->LeaveWait(*this);
-    if (hook_) {
-        hook_->wait = nullptr;
-        hook_.reset();
-    }
     registration_.Dispose();
 }
 

@@ -55,9 +55,6 @@ class WaitBase {
   private:
     enum class Phase { Idle, Starting, Suspended, Over };
     enum class Outcome { None, Completed, Failed, Canceled };
-    struct CancelHook {
-        WaitBase* wait;
-    };
 
     bool Suspend(std::coroutine_handle<> coroutine, PromiseBase* promise);
     // Returns true when the coroutine was suspended and must now be resumed.
@@ -73,10 +70,10 @@ class WaitBase {
     Outcome outcome_ = Outcome::None;
     std::exception_ptr failure_;
     bool armed_ = false;
+    // Its callback holds the bare wait: the registration goes with the wait (disarming
+    // disposes it), and a registration disposed during the token's Cancel() is never
+    // called, so the callback never finds the wait gone. No allocation per wait.
     CancellationRegistration registration_;
-    // See PromiseBase::lifetimeHook_: the token callback reaches the wait only through
-    // this, so a callback that outlives its registration finds nobody.
-    std::shared_ptr<CancelHook> hook_;
 };
 
 }  // namespace engine::detail

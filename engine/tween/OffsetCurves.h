@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine::detail {
 
@@ -22,10 +23,11 @@ class ShakePath {
     // a strength without z stays in the xy plane.
     static ShakePath Make(Vec3 strength, int swings, float randomness, bool fadeOut);
     Vec3 At(float e) const;
-    const std::vector<Vec3>& Points() const { return points_; }
+    const std::vector<Vec3, SmallBlockAllocator<Vec3>>& Points() const { return points_; }
 
   private:
-    std::vector<Vec3> points_;
+    // From the small blocks: a shake is started in a busy frame.
+    std::vector<Vec3, SmallBlockAllocator<Vec3>> points_;
 };
 
 }  // namespace engine::detail

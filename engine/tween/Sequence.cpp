@@ -10,7 +10,7 @@ std::shared_ptr<detail::SequenceCore> Sequence::SequenceCore() const {
 }
 
 Sequence Sequence::Create() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = detail::MakeTweenCore<detail::SequenceCore>();
     detail::Track(core);
     return Sequence(core);
 }
@@ -39,13 +39,13 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
     if (auto core = SequenceCore())
         core->InsertCallback(core->LoopDuration(), std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float seconds, TweenCallback callback) {
     if (auto core = SequenceCore())
         core->InsertCallback(seconds, std::move(callback));
     return *this;

@@ -25,8 +25,8 @@ class Sequence : public Tween {
     // At `seconds` from the sequence's start.
     Sequence& Insert(float seconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float seconds, std::function<void()> callback);
+    Sequence& AppendCallback(TweenCallback callback);
+    Sequence& InsertCallback(float seconds, TweenCallback callback);
 
   private:
     explicit Sequence(std::weak_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}

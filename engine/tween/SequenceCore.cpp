@@ -43,7 +43,7 @@ bool SequenceCore::Insert(double time, const std::shared_ptr<TweenCore>& child) 
     return true;
 }
 
-bool SequenceCore::InsertCallback(double time, std::function<void()> callback) {
+bool SequenceCore::InsertCallback(double time, TweenCallback callback) {
     if (!CanEdit() || !callback)
         return false;
     time = std::max(0.0, time);

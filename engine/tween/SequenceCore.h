@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
+
 #include "engine/tween/TweenCore.h"
 
 namespace engine::detail {
@@ -18,7 +20,7 @@ class SequenceCore : public TweenCore {
     // Refuse (and return false) once the sequence has started or been nested, or when the child
     // cannot be nested: dead, already running, already in a sequence, or this one.
     bool Insert(double time, const std::shared_ptr<TweenCore>& child);
-    bool InsertCallback(double time, std::function<void()> callback);
+    bool InsertCallback(double time, TweenCallback callback);
     bool Extend(double seconds);
     double LastInsertTime() const { return lastInsertTime_; }
 
@@ -35,7 +37,7 @@ class SequenceCore : public TweenCore {
     };
     struct TimedCallback {
         double time;
-        std::function<void()> callback;
+        TweenCallback callback;
     };
 
     bool CanEdit() const;
@@ -44,8 +46,9 @@ class SequenceCore : public TweenCore {
     void SeekChild(const Child& child, double position);
     void RewindChildren();
 
-    std::vector<Child> children_;
-    std::vector<TimedCallback> timedCallbacks_;
+    // From the small blocks, like the sequence itself.
+    std::vector<Child, SmallBlockAllocator<Child>> children_;
+    std::vector<TimedCallback, SmallBlockAllocator<TimedCallback>> timedCallbacks_;
     // Where the current pass has got to; below zero before a fresh pass so that
     // callbacks at time zero still fire.
     double cursor_ = -1.0;

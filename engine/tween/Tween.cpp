@@ -59,20 +59,20 @@ Tween& Tween::SetLink(const CancellationToken& token) {
     return Modify([&](detail::TweenCore& c) { c.SetLink(token); });
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback callback) {
     return Modify([&](detail::TweenCore& c) { c.callbacks.onUpdate.Set(std::move(callback)); });
 }
-Tween& Tween::OnStepComplete(std::function<void()> callback) {
+Tween& Tween::OnStepComplete(TweenCallback callback) {
     return Modify(
         [&](detail::TweenCore& c) { c.callbacks.onStepComplete.Set(std::move(callback)); });
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
     return Modify([&](detail::TweenCore& c) { c.callbacks.onComplete.Set(std::move(callback)); });
 }
-Tween& Tween::OnKill(std::function<void()> callback) {
+Tween& Tween::OnKill(TweenCallback callback) {
     return Modify([&](detail::TweenCore& c) { c.callbacks.onKill.Set(std::move(callback)); });
 }
-bool Tween::AddFinishedListener(std::function<void(bool completed)> listener) {
+bool Tween::AddFinishedListener(TweenListener listener) {
     auto core = Core();
     return core && core->AddFinishedListener(std::move(listener));
 }

@@ -40,15 +40,15 @@ class Tween {
     Tween& SetLink(const CancellationToken& token);
 
     // --- callbacks; setting one replaces the previous one ---
-    Tween& OnUpdate(std::function<void()> callback);
+    Tween& OnUpdate(TweenCallback callback);
     // After every loop, the last one included.
-    Tween& OnStepComplete(std::function<void()> callback);
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnStepComplete(TweenCallback callback);
+    Tween& OnComplete(TweenCallback callback);
     // Whenever the tween ends: completed, killed or unlinked.
-    Tween& OnKill(std::function<void()> callback);
+    Tween& OnKill(TweenCallback callback);
     // Adds (never replaces) a listener told once, when the tween ends, whether it
     // completed. For code that waits on tweens. False when the tween is already over.
-    bool AddFinishedListener(std::function<void(bool completed)> listener);
+    bool AddFinishedListener(TweenListener listener);
 
     // --- control ---
     // Jumps to the end (the last loop's end) and runs OnComplete. Endless loops end on

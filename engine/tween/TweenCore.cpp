@@ -28,8 +28,10 @@ void Guarded(const char* what, Run&& run) noexcept {
 }
 }  // namespace
 
-void CallbackSlot::Set(std::function<void()> fn) {
-    fn_ = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+void CallbackSlot::Set(TweenCallback fn) {
+    fn_ = fn ? std::allocate_shared<const TweenCallback>(SmallBlockAllocator<TweenCallback>{},
+                                                         std::move(fn))
+             : nullptr;
 }
 
 void CallbackSlot::Run() const {
@@ -153,9 +155,12 @@ void TweenCore::End(bool completed) {
     if (!alive_)
         return;
     alive_ = false;
-    auto links = std::move(links_);
-    links_.clear();
-    links.clear();
+    // Dropped before the callbacks run: a token cancelled by one of them finds nothing.
+    {
+        CancellationRegistration link = std::move(link_);
+        auto more = std::move(moreLinks_);
+        moreLinks_.clear();
+    }
     Guarded("Ending the tweens of a sequence", [&] { OnEnd(completed); });
     if (completed)
         Guarded("OnComplete", [&] { FireComplete(); });
@@ -176,17 +181,28 @@ void TweenCore::FireComplete() {
 void TweenCore::SetLink(const CancellationToken& token) {
     if (!alive_ || !token.CanBeCanceled())
         return;
-    std::weak_ptr<TweenCore> weak = weak_from_this();
-    auto link = token.Register([weak] {
-        if (auto self = weak.lock())
+    // A second link to the same token would kill nothing the first does not.
+    if (link_.IsOn(token) ||
+        std::any_of(moreLinks_.begin(), moreLinks_.end(),
+                    [&token](const CancellationRegistration& r) { return r.IsOn(token); }))
+        return;
+    // The callback holds the bare tween, which keeps the registration and so outlives
+    // it; it takes a strong hold before killing, so that the end may drop every other.
+    // A pointer is stored in the token's slot without allocating.
+    auto link = token.Register([this] {
+        if (auto self = weak_from_this().lock())
             self->Kill();
     });
     // A token cancelled already has killed the tween inside Register().
-    if (alive_)
-        links_.push_back(std::move(link));
+    if (!alive_)
+        return;
+    if (!link_.Active())
+        link_ = std::move(link);
+    else
+        moreLinks_.push_back(std::move(link));
 }
 
-bool TweenCore::AddFinishedListener(std::function<void(bool completed)> listener) {
+bool TweenCore::AddFinishedListener(TweenListener listener) {
     if (!alive_ || !listener)
         return false;
     callbacks.finishedListeners.push_back(std::move(listener));

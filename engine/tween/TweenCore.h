@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenValue.h"
 
 namespace engine {
 
@@ -23,11 +25,12 @@ namespace detail {
 // A callback that may be replaced, or end its own tween, while it runs.
 class CallbackSlot {
   public:
-    void Set(std::function<void()> fn);
+    void Set(TweenCallback fn);
     void Run() const;
 
   private:
-    std::shared_ptr<const std::function<void()>> fn_;
+    // From the small blocks, like the tween itself (see MakeTweenCore).
+    std::shared_ptr<const TweenCallback> fn_;
 };
 
 struct TweenSettings {
@@ -44,7 +47,7 @@ struct TweenCallbacks {
     CallbackSlot onStepComplete;
     CallbackSlot onComplete;
     CallbackSlot onKill;
-    std::vector<std::function<void(bool completed)>> finishedListeners;
+    std::vector<TweenListener> finishedListeners;
 };
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
@@ -81,7 +84,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // Adds a lifetime: the tween is killed when any of its links is cancelled.
     void SetLink(const CancellationToken& token);
     void MarkNested() { nested_ = true; }
-    bool AddFinishedListener(std::function<void(bool completed)> listener);
+    bool AddFinishedListener(TweenListener listener);
     virtual void SetRelative(bool) {}
 
   protected:
@@ -110,8 +113,17 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool started_ = false;
     bool reachedEnd_ = false;
     bool completeFired_ = false;
-    std::vector<CancellationRegistration> links_;
+    // The first lifetime link in place (a tween rarely has more), the rest in a list.
+    CancellationRegistration link_;
+    std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>> moreLinks_;
 };
+
+// Tweens are made and dropped by the dozen in a busy frame: they come from the small blocks
+// (engine/core/SmallBlocks.h), not the heap.
+template <class Core, class... Args>
+std::shared_ptr<Core> MakeTweenCore(Args&&... args) {
+    return std::allocate_shared<Core>(SmallBlockAllocator<Core>{}, std::forward<Args>(args)...);
+}
 
 }  // namespace detail
 }  // namespace engine

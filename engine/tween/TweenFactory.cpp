@@ -1,5 +1,7 @@
 #include "engine/tween/TweenFactory.h"
 
+#include <memory>
+
 #include "engine/tween/EffectTweens.h"
 #include "engine/tween/PropertyTween.h"
 
@@ -8,7 +10,7 @@ namespace engine {
 namespace {
 template <class Core, class... Args>
 Tween Make(Args&&... args) {
-    auto core = std::make_shared<Core>(std::forward<Args>(args)...);
+    auto core = detail::MakeTweenCore<Core>(std::forward<Args>(args)...);
     detail::Track(core);
     return Tween(core);
 }
@@ -30,7 +32,8 @@ Tween From(TweenGetter<T> getter, TweenSetter<T> setter, T start, float duration
 
 template <TweenValue T>
 Tween FromTo(TweenSetter<T> setter, T start, T end, float duration) {
-    auto core = std::make_shared<detail::ValueTween<T>>(nullptr, std::move(setter), end, duration);
+    auto core =
+        detail::MakeTweenCore<detail::ValueTween<T>>(nullptr, std::move(setter), end, duration);
     core->GiveStart(start);
     detail::Track(core);
     return Tween(core);
@@ -51,8 +54,15 @@ Tween DoScale(TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, float to, floa
 }
 
 Tween DoFade(TweenGetter<Color> getter, TweenSetter<Color> setter, float alpha, float duration) {
-    auto readAlpha = [getter] { return getter().a; };
-    auto writeAlpha = [getter, setter](float a) { setter(getter().WithAlpha(a)); };
+    // Both sides share one pair, so that each small lambda fits its function in place.
+    struct Access {
+        TweenGetter<Color> get;
+        TweenSetter<Color> set;
+    };
+    auto access = std::allocate_shared<Access>(SmallBlockAllocator<Access>{},
+                                               Access{std::move(getter), std::move(setter)});
+    auto readAlpha = [access] { return access->get().a; };
+    auto writeAlpha = [access](float a) { access->set(access->get().WithAlpha(a)); };
     return To<float>(readAlpha, writeAlpha, alpha, duration);
 }
 
@@ -70,9 +80,9 @@ Tween DoPunch(TweenGetter<T> getter, TweenSetter<T> setter, T punch, float durat
 template <OffsetValue T>
 Tween DoShake(TweenGetter<T> getter, TweenSetter<T> setter, T strength, float duration,
               ShakeParams params) {
-    auto core = std::make_shared<detail::ShakeTween<T>>(std::move(getter), std::move(setter),
-                                                        strength, duration, params.vibrato,
-                                                        params.randomness, params.fadeOut);
+    auto core = detail::MakeTweenCore<detail::ShakeTween<T>>(std::move(getter), std::move(setter),
+                                                             strength, duration, params.vibrato,
+                                                             params.randomness, params.fadeOut);
     core->SetSnapping(params.snapping);
     detail::Track(core);
     return Tween(core);
@@ -86,7 +96,7 @@ DEEPDROP_TWEEN_OFFSET(Vec2)
 DEEPDROP_TWEEN_OFFSET(Vec3)
 #undef DEEPDROP_TWEEN_OFFSET
 
-Tween DelayedCall(float seconds, std::function<void()> callback) {
+Tween DelayedCall(float seconds, TweenCallback callback) {
     Sequence sequence = Sequence::Create();
     sequence.AppendInterval(seconds).AppendCallback(std::move(callback));
     return sequence;

@@ -69,7 +69,7 @@ Tween DoShake(TweenGetter<T> getter, TweenSetter<T> setter, T strength, float du
 // --- time ---
 
 // Runs `callback` after `seconds` of scaled time (SetUpdate(true) for real time).
-Tween DelayedCall(float seconds, std::function<void()> callback);
+Tween DelayedCall(float seconds, TweenCallback callback);
 
 // --- bound to an owner: killed, without OnComplete, when the owner is destroyed ---
 
@@ -103,8 +103,7 @@ Tween DoShake(const LifetimeOwner& owner, TweenGetter<T> getter, TweenSetter<T> 
     return DoShake<T>(std::move(getter), std::move(setter), strength, duration, params)
         .SetLink(owner);
 }
-inline Tween DelayedCall(const LifetimeOwner& owner, float seconds,
-                         std::function<void()> callback) {
+inline Tween DelayedCall(const LifetimeOwner& owner, float seconds, TweenCallback callback) {
     return DelayedCall(seconds, std::move(callback)).SetLink(owner);
 }
 

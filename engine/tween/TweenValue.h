@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,11 +19,15 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, Vec2> || std::sam
 template <class T>
 concept OffsetValue = std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3>;
 
-// Non-deduced, so that lambdas are accepted and the type comes from the end value.
+// Non-deduced, so that lambdas are accepted and the type comes from the end value. They
+// keep small lambdas inside themselves: making a tween asks nothing of the heap.
 template <class T>
-using TweenGetter = std::type_identity_t<std::function<T()>>;
+using TweenGetter = std::type_identity_t<InlineFunction<T()>>;
 template <class T>
-using TweenSetter = std::type_identity_t<std::function<void(T)>>;
+using TweenSetter = std::type_identity_t<InlineFunction<void(T)>>;
+// Callbacks of tweens and sequences, kept the same way.
+using TweenCallback = InlineFunction<void()>;
+using TweenListener = InlineFunction<void(bool completed)>;
 
 namespace detail {
 

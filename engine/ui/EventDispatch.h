@@ -21,7 +21,7 @@ bool ExecuteOn(GameObject* target, Call&& call) {
         Component* component = target->Components()[i].get();
         if (!component->IsAlive() || !component->IsActiveAndEnabled())
             continue;
-        if (auto* handler = dynamic_cast<Handler*>(component)) {
+        if (auto* handler = ComponentCast<Handler>(component)) {
             handled = true;
             call(*handler);
         }
@@ -36,7 +36,7 @@ GameObject* FindHandlerObject(GameObject* start) {
         GameObject& object = t->gameObject();
         for (const auto& component : object.Components())
             if (component->IsAlive() && component->IsActiveAndEnabled() &&
-                dynamic_cast<Handler*>(component.get()))
+                ComponentCast<Handler>(component.get()))
                 return &object;
     }
     return nullptr;

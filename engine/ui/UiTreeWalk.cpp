@@ -10,19 +10,19 @@ UiElementParts ScanUiParts(const GameObject& object) {
         Component* c = component.get();
         if (!c->IsAlive())
             continue;
-        if (auto* rect = dynamic_cast<RectTransform*>(c)) {
+        if (auto* rect = ComponentCast<RectTransform>(c)) {
             parts.rect = rect;
             continue;
         }
         if (!c->Enabled())
             continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && !parts.graphic)
+        if (auto* graphic = ComponentCast<Graphic>(c); graphic && !parts.graphic)
             parts.graphic = graphic;
-        else if (auto* group = dynamic_cast<CanvasGroup*>(c); group && !parts.group)
+        else if (auto* group = ComponentCast<CanvasGroup>(c); group && !parts.group)
             parts.group = group;
-        else if (auto* grid = dynamic_cast<GridLayoutGroup*>(c); grid && !parts.grid)
+        else if (auto* grid = ComponentCast<GridLayoutGroup>(c); grid && !parts.grid)
             parts.grid = grid;
-        else if (dynamic_cast<RectMask*>(c))
+        else if (ComponentCast<RectMask>(c))
             parts.mask = true;
     }
     return parts;

@@ -1,6 +1,9 @@
 // Damage entry points and the direct breaks: the ball's strike, the tap, the ceiling's
 // row and the life loss's area; and the goal block's creation.
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/BlockTakeDamage.h"
@@ -10,6 +13,40 @@
 namespace Scripts::BlockSystem {
 
 namespace {
+
+// The lists of a hit's reach, kept from hit to hit: a hit may set off another (through a
+// break's listeners), so each takes its own list and gives it back, memory and all.
+class ReachList {
+  public:
+    ReachList() {
+        auto& free = Free();
+        if (free.empty()) {
+            list_ = Owned().emplace_back(std::make_unique<std::vector<PuzzleBlock*>>()).get();
+            list_->reserve(64);
+        } else {
+            list_ = free.back();
+            free.pop_back();
+        }
+    }
+    ~ReachList() {
+        list_->clear();
+        Free().push_back(list_);
+    }
+    ReachList(const ReachList&) = delete;
+    ReachList& operator=(const ReachList&) = delete;
+    std::vector<PuzzleBlock*>& operator*() { return *list_; }
+
+  private:
+    static std::vector<std::unique_ptr<std::vector<PuzzleBlock*>>>& Owned() {
+        static auto* owned = new std::vector<std::unique_ptr<std::vector<PuzzleBlock*>>>();
+        return *owned;
+    }
+    static std::vector<std::vector<PuzzleBlock*>*>& Free() {
+        static auto* free = new std::vector<std::vector<PuzzleBlock*>*>();
+        return *free;
+    }
+    std::vector<PuzzleBlock*>* list_;
+};
 
 bool AnyBroken(const std::vector<PuzzleBlock*>& reached) {
     for (const PuzzleBlock* block : reached)
@@ -22,7 +59,8 @@ bool AnyBroken(const std::vector<PuzzleBlock*>& reached) {
 
 bool BlockManager::TakeDamage(BlockTakeDamage& block, int damage, engine::Vec3 pos,
                               engine::Vec3 normal, bool isPlaySe) {
-    std::vector<PuzzleBlock*> processed;
+    ReachList reach;
+    std::vector<PuzzleBlock*>& processed = *reach;
     block.TakeDamage(damage, pos, normal, processed, isPlaySe);
     UpdateHpViews(processed);
     return AnyBroken(processed);
@@ -30,7 +68,8 @@ bool BlockManager::TakeDamage(BlockTakeDamage& block, int damage, engine::Vec3 p
 
 bool BlockManager::TakeDamage(PuzzleBlock& block, int damage, engine::Vec3 pos, engine::Vec3 normal,
                               bool isPlaySe) {
-    std::vector<PuzzleBlock*> processed;
+    ReachList reach;
+    std::vector<PuzzleBlock*>& processed = *reach;
     block.TakeDamage(damage, pos, normal, processed, isPlaySe);
     UpdateHpViews(processed);
     return AnyBroken(processed);
@@ -77,9 +116,10 @@ void BlockManager::CreateBoss(int x, int y, bool isGoal, int layer) {
         return;
     boss->Init(
         std::move(data), {static_cast<float>(x), static_cast<float>(y), 0},
-        [this](bool isBreak) { OnBlockBreakChanged(isBreak); }, true);
+        [this, boss](bool isBreak) { OnBlockBreakChanged(*boss, isBreak); }, true);
     boss->BossInit(_rangeL, _rangeR);
     _spawnedBlocks.Set(pos, boss);
+    MarkCellChanged(pos);
 }
 
 }  // namespace Scripts::BlockSystem

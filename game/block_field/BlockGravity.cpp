@@ -109,7 +109,7 @@ void BlockManager::UpdateFromGravity() {
         if (entry.block->CanFall && _spawnedBlocks.Contains(below))
             SwitchBlocks(entry.pos, below, FallDuration, false);
     }
-    UpdateLinkAll(true, FallDuration);
+    RelinkChanged(true, FallDuration);
     _isFalling = false;
 }
 

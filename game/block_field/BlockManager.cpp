@@ -38,18 +38,41 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     _rangeL = level.columns.rangeL;
     _rangeR = level.columns.rangeR;
     _prevCenter = {-999, 999};
+    _allRowsChanged = true;
     _blockService =
         std::make_unique<BlockService>(level.firstBlockHardness, level.blockBaseHardness);
+    // A level's cells, within reason (a table may ask for a very deep level).
+    constexpr std::size_t kMostReservedCells = 1 << 14;
+    _blockService->Reserve(std::min(
+        kMostReservedCells, static_cast<std::size_t>(std::max(level.width, 1)) *
+                                static_cast<std::size_t>(std::max(Floors().FloorHeight(), 1)) *
+                                static_cast<std::size_t>(std::max(_goalLayer, 1))));
     const std::size_t windowCells = static_cast<std::size_t>(std::max(level.width, 1)) *
                                     static_cast<std::size_t>(2 * rangeY + 1);
     _spawnedBlocks.Reserve(windowCells * 2);
     _sorted.reserve(windowCells * 2);
     _falling.reserve(windowCells * 2);
+    PreloadBlocks(windowCells);
     if (auto* ceiling = LevelSystem::Ceiling::Instance())
         ceiling->OnCrushRow()
             .Subscribe([this](int y) { LineBreak(y, false, false, false); })
             .AddTo(*this);
     IsActive = true;
+}
+
+// A window's worth of blocks made now, at the level's start, and put back idle: spawning
+// later only rents, so play makes no blocks (nor their parts).
+void BlockManager::PreloadBlocks(std::size_t count) {
+    if (!blockTemplate)
+        return;
+    using VelmoraKit::Common::PoolManager;
+    std::vector<PuzzleBlock*> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (PuzzleBlock* block = PoolManager::Rent<PuzzleBlock>(*blockTemplate, true))
+            made.push_back(block);
+    for (PuzzleBlock* block : made)
+        PoolManager::RePool<PuzzleBlock>(block);
 }
 
 const BlockManager::BlockTemplate& BlockManager::BaseBlockTemplate() const {
@@ -87,7 +110,7 @@ void BlockManager::Update() {
     }
     if (IsAnyBlockBreak) {
         IsAnyBlockBreak = false;
-        UpdateLinkAll(true, 0);
+        RelinkChanged(true, 0);
     }
     if (!_isDrag && !_isFalling) {
         _fallTimer += engine::Time::DeltaTime();
@@ -107,7 +130,7 @@ void BlockManager::UpdateBlocks() {
     _center = c;
     FillWindow(c);
     ReleaseOutside(c);
-    UpdateLinkAll(false, 0);
+    RelinkChanged(false, 0);
 }
 
 void BlockManager::FillWindow(GridPos c) {
@@ -142,8 +165,9 @@ void BlockManager::SpawnBlock(GridPos pos, int biome) {
         return;
     block->Init(
         std::move(data), {static_cast<float>(pos.x), static_cast<float>(pos.y), 0},
-        [this](bool isBreak) { OnBlockBreakChanged(isBreak); }, false);
+        [this, block](bool isBreak) { OnBlockBreakChanged(*block, isBreak); }, false);
     _spawnedBlocks.Set(pos, block);
+    MarkCellChanged(pos);
 }
 
 void BlockManager::ReleaseOutside(GridPos c) {
@@ -156,11 +180,12 @@ void BlockManager::ReleaseOutside(GridPos c) {
         const GridPos p = entry.pos;
         if (p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY)
             return false;
+        MarkCellChanged(p);
         if (PuzzleBlock* block = entry.block; block && block->IsAlive()) {
             block->ToDisable();
             if (holders)
                 holders->ResetsParent(block->transform());
-            if (auto* boss = dynamic_cast<BossBlock*>(block))
+            if (auto* boss = engine::ComponentCast<BossBlock>(block))
                 VelmoraKit::Common::PoolManager::RePool<BossBlock>(boss);
             else
                 VelmoraKit::Common::PoolManager::RePool<PuzzleBlock>(block);

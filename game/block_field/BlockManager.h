@@ -100,7 +100,14 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     void UpdateBallStateFromArea();
 
     // --- links ---
+    // Re-links every block, then refreshes the bodies' hit-point views and every block's
+    // quarters, and tells the hints. The field's own passes (window refresh, gravity,
+    // breaks, moves) do the same but re-link only the rows where a cell changed since the
+    // last pass (a block came, went, moved, broke, or was picked up or let go): the links
+    // come out as a full pass would make them, which debug builds check.
     void UpdateLinkAll(bool isPlayEffects, float duration);
+    // Sets the hit-point views of one group of blocks (a hit's reach). The next pass
+    // looks at their bodies again.
     static void UpdateHpViews(std::span<PuzzleBlock* const> links);
 
     // --- gravity ---
@@ -157,18 +164,33 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     void Update() override;
 
   private:
+    void PreloadBlocks(std::size_t count);
     void FillWindow(GridPos center);
     void ReleaseOutside(GridPos center);
     void SpawnBlock(GridPos pos, int biome);
-    void RelinkAll();
+    void RelinkChanged(bool isPlayEffects, float duration);
+    void RelinkRow(int y);
+    // Something at `pos` changed what links there and beside it: its row and the two
+    // beside it are re-linked by the next pass.
+    void MarkCellChanged(GridPos pos);
+    bool RowChanged(int y) const;
+    // The views and quarters of what a pass did not re-link are as a full pass leaves
+    // them, except the bodies hits reached since (listed here) and the blocks still
+    // waiting to play link bursts, which a full pass with effects schedules again.
+    void RefreshChangedHpViews();
+    void RefreshChangedEdges(bool isPlayEffects, float duration);
+    static void ApplyHpViews(std::span<PuzzleBlock* const> body);
+    void CheckLinksAreFresh() const;
+    void CheckLooksAreFresh() const;
+    struct KeyBox {
+        int minX = 0, maxX = -1, minY = 0, maxY = -1;
+    };
+    const KeyBox& Keys() const;
     void RefreshHpViews();
     void SortIntactByRow(std::vector<SpawnedBlockMap::Entry>& out);
     void SettleFallVerdicts(std::span<const SpawnedBlockMap::Entry> sorted);
     void SetBallActive(bool active);
-    void OnBlockBreakChanged(bool isBreak) {
-        if (isBreak)
-            IsAnyBlockBreak = true;
-    }
+    void OnBlockBreakChanged(const PuzzleBlock& block, bool isBreak);
 
     FieldEvents _events;
     SpawnedBlockMap _spawnedBlocks;
@@ -191,6 +213,17 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     std::vector<PuzzleBlock*> _body;
     std::vector<int> _rowCounts;
     std::uint32_t _visitStamp = 0;
+    std::uint32_t _bodyStamp = 0;
+    // Rows to re-link at the next pass (unsorted, each once), or all of them.
+    std::vector<int> _changedRows;
+    bool _allRowsChanged = true;
+    // Blocks whose views a hit set since the last pass, and blocks with link bursts due.
+    std::vector<PuzzleBlock*> _hpTouched;
+    std::vector<PuzzleBlock*> _pendingBursts;
+    std::vector<PuzzleBlock*> _burstScratch;
+    // The keys' bounding box, worked out again only when keys come or go.
+    mutable KeyBox _keyBox;
+    mutable std::uint64_t _keyBoxVersion = ~std::uint64_t{0};
 };
 
 }  // namespace Scripts::BlockSystem

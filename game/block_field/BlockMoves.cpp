@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Math.h"
 #include "game/audio/AudioManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/stage/Ceiling.h"
@@ -46,6 +47,11 @@ BlockManager::MoveFlags BlockManager::GetMoveFlags(GridPos center, GridPos nextP
 
 namespace {
 
+GridPos CellOf(const PuzzleBlock& block) {
+    const engine::Vec3 at = block.CenterPosition();
+    return {engine::RoundToInt(at.x), engine::RoundToInt(at.y)};
+}
+
 void SetCeilingActive(bool active) {
     if (auto* ceiling = LevelSystem::Ceiling::Instance())
         ceiling->SetIsActive(active);
@@ -74,6 +80,8 @@ void BlockManager::SwitchBlocks(GridPos fromPos, GridPos toPos, float duration, 
     if (!a || !b)
         return;
     _spawnedBlocks.Swap(fromPos, toPos);
+    MarkCellChanged(fromPos);
+    MarkCellChanged(toPos);
     a->transform().SetPosition({static_cast<float>(toPos.x), static_cast<float>(toPos.y), 0});
     b->transform().SetPosition({static_cast<float>(fromPos.x), static_cast<float>(fromPos.y), 0});
     a->ResetPivotPosition(duration);
@@ -106,7 +114,8 @@ bool BlockManager::OnSelectBlock(PuzzleBlock* block) {
     SetCeilingActive(false);
     _isDrag = true;
     block->SetPickup(true);
-    UpdateLinkAll(true, 0);
+    MarkCellChanged(CellOf(*block));
+    RelinkChanged(true, 0);
     if (const SpawnedBlockMap::Entry* held = _spawnedBlocks.FindValue(block))
         _events.PublishPickedUp(held->pos);
     return _isDrag;
@@ -134,7 +143,7 @@ bool BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
             break;
         from = to;
     }
-    UpdateLinkAll(true, 0);
+    RelinkChanged(true, 0);
     return _isDrag;
 }
 
@@ -142,9 +151,11 @@ void BlockManager::OnReleaseBlock(PuzzleBlock* block) {
     _isDrag = false;
     SetBallActive(true);
     SetCeilingActive(true);
-    if (block && block->IsAlive())
+    if (block && block->IsAlive()) {
         block->SetPickup(false);
-    UpdateLinkAll(true, 0);
+        MarkCellChanged(CellOf(*block));
+    }
+    RelinkChanged(true, 0);
     _events.PublishLetGo();
 }
 

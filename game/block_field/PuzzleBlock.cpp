@@ -154,6 +154,15 @@ void PuzzleBlock::GetAllLinkBlocks(std::vector<PuzzleBlock*>& processed) {
     });
 }
 
+void PuzzleBlock::CollectBody(std::vector<PuzzleBlock*>& body, std::uint32_t stamp) {
+    bodyStamp = stamp;
+    body.push_back(this);
+    LinkAction([&body, stamp](PuzzleBlock* link) {
+        if (link->IsDamageLink() && link->bodyStamp != stamp)
+            link->CollectBody(body, stamp);
+    });
+}
+
 void PuzzleBlock::UpdateBlockEdgeModels(bool isPlayEffects, float duration) {
     if (_isBreak)
         return;
@@ -183,6 +192,28 @@ void PuzzleBlock::UpdateBlockEdgeModels(bool isPlayEffects, float duration) {
     ShowQuarters(
         static_cast<std::uint8_t>(((nextU || nextL) ? kLu : 0) | ((nextU || nextR) ? kRu : 0) |
                                   ((nextD || nextL) ? kLd : 0) | ((nextD || nextR) ? kRd : 0)));
+}
+
+bool PuzzleBlock::QuartersFollowLinks() const {
+    if (_isBreak)
+        return true;
+    for (const MeshList* quarter : Quarters())
+        if (quarter->empty())
+            return true;
+    const bool l = _left && !_left->IsBreak();
+    const bool r = _right && !_right->IsBreak();
+    const bool u = _up && !_up->IsBreak();
+    const bool d = _down && !_down->IsBreak();
+    const auto joined = static_cast<std::uint8_t>(((u || l) ? kLu : 0) | ((u || r) ? kRu : 0) |
+                                                  ((d || l) ? kLd : 0) | ((d || r) ? kRd : 0));
+    return _quartersKnown && joined == _joinedQuarters;
+}
+
+bool PuzzleBlock::HpViewFollows(int minHp, bool isAnyDamaged) const {
+    if (!hpText)
+        return true;
+    const HpTextLook look = _myData->hp > minHp ? HpTextLook::Dim : HpTextLook::Bright;
+    return _hpTextLook == look && (!isAnyDamaged || _hpTextShown);
 }
 
 void PuzzleBlock::ShowQuarters(std::uint8_t joined) {

@@ -122,6 +122,9 @@ class PuzzleBlock : public engine::Component {
     // Appends this block, then (depth first, left, right, up, down) every linked block
     // with isDamageLink not yet in `processed`.
     void GetAllLinkBlocks(std::vector<PuzzleBlock*>& processed);
+    // The same blocks in the same order, told apart by `stamp` (new for each body) instead
+    // of a search of the list: for the field's passes over every body.
+    void CollectBody(std::vector<PuzzleBlock*>& body, std::uint32_t stamp);
 
     // --- looks ---
     // Shows each quarter joined or edged by the current links; with effects and a
@@ -141,6 +144,10 @@ class PuzzleBlock : public engine::Component {
     // Gives the model the atlas copies of `biome`.
     void SetMeshUV(int biome);
     bool HasPendingLinkEffects() const { return _linkEffect.pending; }
+    // The checks of the field's debug builds: the quarters show what the links say, and
+    // the hit-point text looks as a body with these values makes it look.
+    bool QuartersFollowLinks() const;
+    bool HpViewFollows(int minHp, bool isAnyDamaged) const;
 
     // --- moves ---
     void SetPickup(bool isPickup);
@@ -166,8 +173,10 @@ class PuzzleBlock : public engine::Component {
     // Clears CanFall here and, depth first, on every linked block that has it set.
     void LinkCanNotFall();
 
-    // Marks used by the field's whole-field passes (one pass, one stamp).
+    // Marks used by the field's whole-field passes (one pass, one stamp; one body, one
+    // stamp).
     std::uint32_t visitStamp = 0;
+    std::uint32_t bodyStamp = 0;
 
   protected:
     void Awake() override;

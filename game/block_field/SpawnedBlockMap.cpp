@@ -80,6 +80,7 @@ void SpawnedBlockMap::Set(GridPos pos, PuzzleBlock* block) {
         return;
     }
     _entries.push_back({pos, block});
+    ++_keysVersion;
     const std::int64_t dx = std::int64_t{pos.x} - _denseMin.x;
     const std::int64_t dy = std::int64_t{pos.y} - _denseMin.y;
     if (_denseValid && _denseUsable && dx >= 0 && dy >= 0 && dx < _denseWidth && dy < _denseHeight)
@@ -110,6 +111,7 @@ void SpawnedBlockMap::Swap(GridPos a, GridPos b) {
 
 void SpawnedBlockMap::Clear() {
     _entries.clear();
+    ++_keysVersion;
     _denseValid = false;
     std::fill(_slots.begin(), _slots.end(), 0);
 }

@@ -28,6 +28,8 @@ class SpawnedBlockMap {
     };
 
     std::size_t Count() const { return _entries.size(); }
+    // Changes whenever a key is added or removed (not when values are traded or replaced).
+    std::uint64_t KeysVersion() const { return _keysVersion; }
     bool Empty() const { return _entries.empty(); }
     // In insertion order; stays valid until the next insert or removal.
     std::span<const Entry> Entries() const { return _entries; }
@@ -83,6 +85,7 @@ class SpawnedBlockMap {
     mutable int _denseHeight = 0;
     mutable bool _denseValid = false;
     mutable bool _denseUsable = false;
+    std::uint64_t _keysVersion = 0;
 };
 
 template <class Pred>
@@ -96,6 +99,7 @@ void SpawnedBlockMap::RemoveIf(Pred&& remove) {
     _entries.resize(kept);
     Rebuild(_slots.size());
     _denseValid = false;
+    ++_keysVersion;
 }
 
 }  // namespace Scripts::BlockSystem

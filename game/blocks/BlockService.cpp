@@ -19,7 +19,8 @@ std::shared_ptr<BlockData> BlockService::GetOrCreate(GridPos pos, int biomeIndex
     if (!slot) {
         const int hp =
             BlockHitPoints(biomeIndex, _blockHPs, _firstBlockHardness, _hardnessMultiplierBase);
-        slot = std::make_shared<BlockData>(MakeBlockRecord(biomeIndex, hp));
+        slot = std::allocate_shared<BlockData>(engine::SmallBlockAllocator<BlockData>{},
+                                               MakeBlockRecord(biomeIndex, hp));
     }
     return slot;
 }
@@ -28,7 +29,8 @@ std::shared_ptr<BlockData> BlockService::GetBossBlockData(GridPos pos, bool /*is
                                                           int /*layer*/) {
     auto& slot = _blocks[pos];
     if (!slot)
-        slot = std::make_shared<BlockData>(MakeGoalRecord());
+        slot = std::allocate_shared<BlockData>(engine::SmallBlockAllocator<BlockData>{},
+                                               MakeGoalRecord());
     return slot;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
 #include "game/blocks/BlockData.h"
 #include "game/blocks/GridPos.h"
 
@@ -28,9 +29,16 @@ class BlockService {
     std::shared_ptr<BlockData> GetBossBlockData(GridPos pos, bool isGoal, int layer);
 
     std::size_t Count() const { return _blocks.size(); }
+    // Room for the records of `cells` cells (a level's), so that making them as the
+    // field descends asks nothing of the heap: the records and the map's nodes come from
+    // the engine's small blocks.
+    void Reserve(std::size_t cells) { _blocks.reserve(cells); }
 
   private:
-    std::unordered_map<GridPos, std::shared_ptr<BlockData>, GridPosHash> _blocks;
+    using Entry = std::pair<const GridPos, std::shared_ptr<BlockData>>;
+    std::unordered_map<GridPos, std::shared_ptr<BlockData>, GridPosHash, std::equal_to<GridPos>,
+                       engine::SmallBlockAllocator<Entry>>
+        _blocks;
     int _firstBlockHardness;
     int _hardnessMultiplierBase;
     std::vector<int> _blockHPs;

@@ -64,13 +64,67 @@ void LevelWatch::CountBreaks() {
     const BlockManager& field = *found;
     for (const auto& [pos, block] : field.SpawnedBlocks()) {
         if (block->IsBreak()) {
-            if (_counted.insert(block).second)
+            if (_counted.Insert(block))
                 ++_counts.blocksBroken;
-        } else {
-            _counted.erase(block);
+        } else if (!_counted.Empty()) {
+            _counted.Erase(block);
         }
     }
     _counts.deepestRow = std::min(_counts.deepestRow, field.CenterPoint().y);
+}
+
+std::size_t LevelWatch::BlockSet::SlotOf(const void* block) const {
+    auto h = reinterpret_cast<std::uintptr_t>(block);
+    h ^= h >> 17;
+    h *= 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (_slots.size() - 1);
+}
+
+bool LevelWatch::BlockSet::Insert(const void* block) {
+    if ((_count + 1) * 2 > _slots.size())
+        Grow();
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t slot = SlotOf(block);; slot = (slot + 1) & mask) {
+        if (_slots[slot] == block)
+            return false;
+        if (!_slots[slot]) {
+            _slots[slot] = block;
+            ++_count;
+            return true;
+        }
+    }
+}
+
+void LevelWatch::BlockSet::Erase(const void* block) {
+    if (_count == 0)
+        return;
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t slot = SlotOf(block);
+    while (_slots[slot] != block) {
+        if (!_slots[slot])
+            return;
+        slot = (slot + 1) & mask;
+    }
+    // Close the gap: move up every later entry of the run that may sit in it.
+    _slots[slot] = nullptr;
+    --_count;
+    for (std::size_t next = (slot + 1) & mask; _slots[next]; next = (next + 1) & mask) {
+        const std::size_t home = SlotOf(_slots[next]);
+        if (((next - home) & mask) >= ((next - slot) & mask)) {
+            _slots[slot] = _slots[next];
+            _slots[next] = nullptr;
+            slot = next;
+        }
+    }
+}
+
+void LevelWatch::BlockSet::Grow() {
+    std::vector<const void*> old = std::move(_slots);
+    _slots.assign(std::max<std::size_t>(64, old.size() * 2), nullptr);
+    _count = 0;
+    for (const void* block : old)
+        if (block)
+            Insert(block);
 }
 
 void LevelWatch::ReadCounters() {

@@ -8,8 +8,9 @@
 // registered, so a scene without some manager reports that count as 0. Begin()
 // starts a new level's counts.
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 namespace Scripts::BlockSystem {
 class PuzzleBlock;
@@ -45,8 +46,23 @@ class LevelWatch {
     bool _haveStartValues = false;
     int _coinsAtStart = 0;
     int _gemsAtStart = 0;
+    // A set of blocks by address, open-addressed in one array: Sample() asks it about
+    // every block of the field each frame, which must cost next to nothing.
+    class BlockSet {
+      public:
+        bool Insert(const void* block);  // false when it was there
+        void Erase(const void* block);
+        bool Empty() const { return _count == 0; }
+
+      private:
+        std::size_t SlotOf(const void* block) const;
+        void Grow();
+        std::vector<const void*> _slots;  // nullptr: free; size a power of two
+        std::size_t _count = 0;
+    };
+
     // Broken blocks already counted; a block leaves it when it is whole again (reused).
-    std::unordered_set<const ::Scripts::BlockSystem::PuzzleBlock*> _counted;
+    BlockSet _counted;
 };
 
 }  // namespace Main::Scripts::System

@@ -53,17 +53,16 @@ bool LinkSuggestionService::IsIsolated(const PuzzleBlock* b, GridPos pos) const 
     return true;
 }
 
-PuzzleBlock* LinkSuggestionService::FindBestCandidateOfBiome(
-    int biome, const BlockIndex& /*index*/, GridPos target,
-    const std::unordered_set<const PuzzleBlock*>& exclude) const {
+PuzzleBlock* LinkSuggestionService::FindBestCandidateOfBiome(int biome, const BlockIndex& /*index*/,
+                                                             GridPos target,
+                                                             const BlockSet& exclude) const {
     if (PuzzleBlock* isolated = BestOfBiome(biome, target, exclude, true))
         return isolated;
     return BestOfBiome(biome, target, exclude, false);
 }
 
-PuzzleBlock* LinkSuggestionService::BestOfBiome(
-    int biome, GridPos target, const std::unordered_set<const PuzzleBlock*>& exclude,
-    bool isolatedOnly) const {
+PuzzleBlock* LinkSuggestionService::BestOfBiome(int biome, GridPos target, const BlockSet& exclude,
+                                                bool isolatedOnly) const {
     PuzzleBlock* best = nullptr;
     int bestDistance = std::numeric_limits<int>::max();
     int bestRow = 0;
@@ -89,27 +88,36 @@ engine::Task<std::vector<MoveSuggestion>> LinkSuggestionService::BuildSuggestion
 
 std::vector<MoveSuggestion> LinkSuggestionService::BuildSuggestions(
     int maxCount, const engine::CancellationToken& cancellation) {
-    BlockIndex index;
+    BlockIndex& index = _index;
+    index.clear();
     index.reserve(_grid.Count());
-    std::vector<GridPos> scan;
+    std::vector<GridPos>& scan = _scan;
+    scan.clear();
     scan.reserve(_grid.Count());
     for (const auto& [pos, block] : _grid) {
         index.try_emplace(block, pos);
         scan.push_back(pos);
     }
-    std::stable_sort(scan.begin(), scan.end(),
-                     [](GridPos a, GridPos b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+    // Cells are unique, so the order is total: std::sort gives what a stable sort would.
+    std::sort(scan.begin(), scan.end(),
+              [](GridPos a, GridPos b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
 
     std::vector<MoveSuggestion> out;
+    out.reserve(32);  // one block for the answers of a usual field
     AddInsertionMoves(index, scan, cancellation, out);
     if (out.empty())
         AddPlacementMoves(index, scan, out);
 
     auto rowOf = [&index](const MoveSuggestion& s) { return index.at(s.ToBlock).y; };
-    std::stable_sort(out.begin(), out.end(), [&rowOf](const auto& a, const auto& b) {
+    auto before = [&rowOf](const MoveSuggestion& a, const MoveSuggestion& b) {
         const int rowA = rowOf(a), rowB = rowOf(b);
         return rowA != rowB ? rowA > rowB : a.Score < b.Score;
-    });
+    };
+    // A stable insertion sort: the answers are few, and std::stable_sort would take a
+    // buffer from the heap on every search.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
     const auto keep = static_cast<std::size_t>(std::max(1, maxCount));
     if (out.size() > keep)
         out.resize(keep);

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
 #include "game/block_field/SpawnedBlockMap.h"
 #include "game/hints/IMoveSuggestionService.h"
 
@@ -23,7 +24,15 @@ class LinkSuggestionService final : public IMoveSuggestionService {
   public:
     using GridPos = Scripts::BlockSystem::GridPos;
     using PuzzleBlock = Scripts::BlockSystem::PuzzleBlock;
-    using BlockIndex = std::unordered_map<const PuzzleBlock*, GridPos>;
+    // Their nodes come from the engine's small blocks, and the service keeps them from
+    // search to search: the field asks for a hint after every re-link.
+    using BlockIndex = std::unordered_map<
+        const PuzzleBlock*, GridPos, std::hash<const PuzzleBlock*>,
+        std::equal_to<const PuzzleBlock*>,
+        engine::SmallBlockAllocator<std::pair<const PuzzleBlock* const, GridPos>>>;
+    using BlockSet = std::unordered_set<const PuzzleBlock*, std::hash<const PuzzleBlock*>,
+                                        std::equal_to<const PuzzleBlock*>,
+                                        engine::SmallBlockAllocator<const PuzzleBlock*>>;
 
     explicit LinkSuggestionService(const Scripts::BlockSystem::SpawnedBlockMap& grid)
         : _grid(grid) {}
@@ -49,9 +58,8 @@ class LinkSuggestionService final : public IMoveSuggestionService {
     bool IsIsolated(const PuzzleBlock* b, GridPos pos) const;
     // The usable block of exactly `biome`, not excluded, nearest to target; isolated ones
     // first. Ties: the higher row, then the first in map order. Nullptr when none.
-    PuzzleBlock* FindBestCandidateOfBiome(
-        int biome, const BlockIndex& index, GridPos target,
-        const std::unordered_set<const PuzzleBlock*>& exclude) const;
+    PuzzleBlock* FindBestCandidateOfBiome(int biome, const BlockIndex& index, GridPos target,
+                                          const BlockSet& exclude) const;
 
   private:
     void AddInsertionMoves(const BlockIndex& index, const std::vector<GridPos>& scan,
@@ -59,12 +67,13 @@ class LinkSuggestionService final : public IMoveSuggestionService {
                            std::vector<MoveSuggestion>& out);
     void AddPlacementMoves(const BlockIndex& index, const std::vector<GridPos>& scan,
                            std::vector<MoveSuggestion>& out);
-    PuzzleBlock* BestOfBiome(int biome, GridPos target,
-                             const std::unordered_set<const PuzzleBlock*>& exclude,
+    PuzzleBlock* BestOfBiome(int biome, GridPos target, const BlockSet& exclude,
                              bool isolatedOnly) const;
 
     const Scripts::BlockSystem::SpawnedBlockMap& _grid;
-    std::unordered_set<const PuzzleBlock*> _tmpExclude;
+    BlockIndex _index;
+    std::vector<GridPos> _scan;
+    BlockSet _tmpExclude;
 };
 
 }  // namespace Scripts::Puzzle::Analysis

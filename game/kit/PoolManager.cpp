@@ -13,7 +13,18 @@ engine::GameObject* PoolManager::PoolParent(const std::string& templateName) con
     return it == _poolParents.end() ? nullptr : it->second.Get();
 }
 
-const std::string* PoolManager::TemplateNameOf(std::int64_t instanceId) const {
+void PoolManager::RecordInstance(std::int64_t instanceId, const std::string& templateName) {
+    InstanceRecord record;
+    if (auto pool = _pools.find(templateName); pool != _pools.end()) {
+        record.templateName = &pool->first;
+        record.pool = pool->second.get();
+    }
+    if (auto parent = _poolParents.find(templateName); parent != _poolParents.end())
+        record.parent = &parent->second;
+    _poolDictionary.emplace(instanceId, record);
+}
+
+const PoolManager::InstanceRecord* PoolManager::RecordOf(std::int64_t instanceId) const {
     auto it = _poolDictionary.find(instanceId);
     return it == _poolDictionary.end() ? nullptr : &it->second;
 }

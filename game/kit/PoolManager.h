@@ -10,7 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/Coroutines.h"
@@ -41,7 +44,8 @@ class PoolManager : public MonoSingleton<PoolManager> {
         if (!pool)
             return nullptr;
         T& instance = pool->Rent();
-        _poolDictionary.try_emplace(instance.InstanceId(), pool->TemplateName());
+        if (!_poolDictionary.contains(instance.InstanceId()))
+            RecordInstance(instance.InstanceId(), pool->TemplateName());
         return &instance;
     }
 
@@ -88,12 +92,24 @@ class PoolManager : public MonoSingleton<PoolManager> {
     engine::GameObject* PoolParent(const std::string& templateName) const;
 
   private:
+    // Where an instance goes back to, found once at its first rent: handing it back costs
+    // one look-up, not three by name.
+    struct InstanceRecord {
+        const std::string* templateName = nullptr;  // a key of _pools
+        IPoolStatus* pool = nullptr;
+        const engine::Ref<engine::GameObject>* parent = nullptr;  // a value of _poolParents
+    };
+
     engine::GameObject& CreatePoolParent(const std::string& templateName);
-    const std::string* TemplateNameOf(std::int64_t instanceId) const;
+    void RecordInstance(std::int64_t instanceId, const std::string& templateName);
+    const InstanceRecord* RecordOf(std::int64_t instanceId) const;
 
     std::map<std::string, std::unique_ptr<IPoolStatus>> _pools;
     std::map<std::string, engine::Ref<engine::GameObject>> _poolParents;
-    std::map<std::int64_t, std::string> _poolDictionary;
+    std::unordered_map<std::int64_t, InstanceRecord, std::hash<std::int64_t>,
+                       std::equal_to<std::int64_t>,
+                       engine::SmallBlockAllocator<std::pair<const std::int64_t, InstanceRecord>>>
+        _poolDictionary;
 };
 
 // --- templates ---
@@ -131,17 +147,20 @@ void PoolManager::RePoolInstance(T* instance) {
         return;
     engine::GameObject& object = detail::ObjectOf(*instance);
     object.SetActive(false);
-    const std::string* name = TemplateNameOf(instance->InstanceId());
-    if (!DEEPDROP_ASSERT(name != nullptr, "PoolManager::RePool: \"" + object.Name() +
-                                              "\" was never rented from this scene's pools"))
+    const InstanceRecord* record = RecordOf(instance->InstanceId());
+    if (!DEEPDROP_ASSERT(record != nullptr, "PoolManager::RePool: \"" + object.Name() +
+                                                "\" was never rented from this scene's pools"))
         return;
-    auto it = _pools.find(*name);
-    auto* pool = it == _pools.end() ? nullptr : dynamic_cast<SceneObjectPool<T>*>(it->second.get());
+    IPoolStatus* found = record->pool;
+    auto* pool = found && typeid(*found) == typeid(SceneObjectPool<T>)
+                     ? static_cast<SceneObjectPool<T>*>(found)
+                     : nullptr;
     if (!DEEPDROP_ASSERT(pool != nullptr, "PoolManager::RePool: \"" + object.Name() +
-                                              "\" came from the pool \"" + *name +
+                                              "\" came from the pool \"" +
+                                              (record->templateName ? *record->templateName : "") +
                                               "\", which holds another type"))
         return;
-    if (engine::GameObject* parent = PoolParent(*name))
+    if (engine::GameObject* parent = record->parent ? record->parent->Get() : nullptr)
         object.transform().SetParent(&parent->transform());
     pool->Return(*instance);
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/scene/GameObject.h"
 #include "game/kit/MonoSingleton.h"
 
@@ -42,7 +43,11 @@ class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirec
     engine::GameObject& HolderFor(std::string_view key);
     static void Restore(const DefaultParent& entry);
 
-    std::unordered_map<std::int64_t, DefaultParent> _defaultParentDictionary;
+    // Nodes from the small blocks: a pooled object is first placed in the middle of play.
+    std::unordered_map<std::int64_t, DefaultParent, std::hash<std::int64_t>,
+                       std::equal_to<std::int64_t>,
+                       engine::SmallBlockAllocator<std::pair<const std::int64_t, DefaultParent>>>
+        _defaultParentDictionary;
     // The recorded objects by the instance id of their first parent.
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> _childrenOfParent;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _parents;

@@ -55,8 +55,11 @@ class SceneObjectPool final : public IPoolStatus {
 
     // Only an instance rented from this pool and not yet returned goes back.
     void Return(T& instance) {
+        // By instance id: a live instance is found without asking every handle whether
+        // its object still lives.
+        const std::int64_t id = instance.InstanceId();
         auto it = std::find_if(_activeList.begin(), _activeList.end(),
-                               [&](const engine::Ref<T>& r) { return r == &instance; });
+                               [id](const engine::Ref<T>& r) { return r.InstanceId() == id; });
         if (it == _activeList.end())
             return;
         _activeList.erase(it);

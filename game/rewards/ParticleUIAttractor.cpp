@@ -31,8 +31,9 @@ void ParticleUIAttractor::Attract() {
         return;
     std::span<Particle> live = system->LiveParticles();
     live = live.first(std::min<std::size_t>(live.size(), kBufferSize));
+    // The target is worked out only when something flies to it (most frames nothing does).
     Vec3 target;
-    if (TargetPoint(*system, target))
+    if (!live.empty() && TargetPoint(*system, target))
         Steer(live, target);
     CountArrivals(live);
 }

@@ -1,5 +1,7 @@
 #include "game/time/TimeScaleManager.h"
 
+#include "engine/core/SmallBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -91,7 +93,9 @@ void TimeScaleManager::HitStop(float duration, float timeScale, std::function<vo
     }
     if (!(duration > 0))
         duration = 0;
-    auto state = std::make_shared<TimeState>(timeScale, std::move(onComplete));
+    // From the small blocks: every break makes one.
+    auto state = std::allocate_shared<TimeState>(engine::SmallBlockAllocator<TimeState>{},
+                                                 timeScale, std::move(onComplete));
     _timeStates.Add(state);
     engine::Tween timer = engine::DelayedCall(*this, duration, [this, state] {
                               FinishHitStop(state);

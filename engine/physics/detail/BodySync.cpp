@@ -122,21 +122,30 @@ void PhysicsWorld::Attach(ColliderRecord& record) {
         if (record.body == target)
             return;
         DestroyFixtures(record);
-        if (record.ownBody) {
-            DestroyBody(*record.ownBody);
-            record.ownBody.reset();
-        }
+        DropOwnBody(record);
         record.body = target;
     } else {
         if (record.ownBody && record.body == record.ownBody.get())
             return;
         DestroyFixtures(record);
-        record.ownBody = std::make_unique<BodyRecord>();
+        if (record.spareBody) {
+            record.ownBody = std::move(record.spareBody);
+            *record.ownBody = BodyRecord{};
+        } else {
+            record.ownBody = std::make_unique<BodyRecord>();
+        }
         record.ownBody->transform = record.transform;
         CreateBody(*record.ownBody, b2_staticBody, record.pose);
         record.body = record.ownBody.get();
     }
     record.shapeDirty = true;
+}
+
+void PhysicsWorld::DropOwnBody(ColliderRecord& record) {
+    if (!record.ownBody)
+        return;
+    DestroyBody(*record.ownBody);
+    record.spareBody = std::move(record.ownBody);
 }
 
 void PhysicsWorld::WriteBack(BodyRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -49,6 +50,8 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, kDefaultGravity)), epoch_(g_next
 PhysicsWorld::~PhysicsWorld() {
     world_.SetContactListener(nullptr);
     recorder_.Clear();
+    for (ColliderRecord* record : activeColliders_)
+        record->transform->RemoveWatch();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
@@ -159,25 +162,35 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
     }
     if (!record->active) {
         record->active = true;
+        record->order = nextOrder_++;
+        record->outlineOutside = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
         activeColliders_.push_back(record);
+        const auto at = std::lower_bound(
+            byTransform_.begin(), byTransform_.end(), record->transform,
+            [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); });
+        byTransform_.insert(at, {record->transform, record});
+        record->transform->AddWatch();
     }
     record->attachDirty = true;
     record->shapeDirty = true;
+    List(*record);
     dirty_ = true;
     return *record;
 }
 
 void PhysicsWorld::DisableCollider(ColliderRecord& record) {
     DestroyFixtures(record);
-    if (record.ownBody) {
-        DestroyBody(*record.ownBody);
-        record.ownBody.reset();
-    }
+    DropOwnBody(record);
     record.body = nullptr;
     if (record.active) {
         record.active = false;
         std::erase(activeColliders_, &record);
+        std::erase(byTransform_,
+                   std::pair<const Transform*, ColliderRecord*>{record.transform, &record});
+        record.transform->RemoveWatch();
     }
+    Forget(record);
+    plateDirty_ = true;
     dirty_ = true;
 }
 
@@ -189,6 +202,7 @@ void PhysicsWorld::RemoveCollider(ColliderRecord& record) {
 
 void PhysicsWorld::Rebuild(ColliderRecord& record) {
     record.shapeDirty = true;
+    List(record);
     dirty_ = true;
 }
 
@@ -217,7 +231,7 @@ void PhysicsWorld::ApplyMaterial(ColliderRecord& record) {
 Rigidbody* PhysicsWorld::FindRigidbody(const Collider& collider) {
     for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
         for (const auto& component : t->gameObject().Components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            auto* body = ComponentCast<Rigidbody>(component.get());
             if (body && body->IsAlive() && body->Enabled())
                 return body;
         }
@@ -243,10 +257,93 @@ void PhysicsWorld::Simulate(float seconds) {
 void PhysicsWorld::Sync() {
     for (const auto& record : rigidbodies_)
         SyncRigidbody(*record);
-    // Rays along z only look between the nearest and the farthest collider's z.
-    bool any = false;
-    for (ColliderRecord* record : activeColliders_) {
+    // Only what may have changed, in the order the colliders were enabled, as a walk over
+    // all of them would meet it; a change of bodies re-attaches every collider.
+    ListMoved();
+    toSync_.clear();
+    if (syncedGeneration_ != rigidbodyGeneration_) {
+        syncedGeneration_ = rigidbodyGeneration_;
+        toSync_.assign(activeColliders_.begin(), activeColliders_.end());
+    } else {
+        toSync_.assign(listed_.begin(), listed_.end());
+        for (ColliderRecord* record : everySync_)
+            if (!record->listed)
+                toSync_.push_back(record);
+        std::sort(
+            toSync_.begin(), toSync_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+    }
+    for (ColliderRecord* record : listed_)
+        record->listed = false;
+    listed_.clear();
+    for (ColliderRecord* record : toSync_) {
+        if (!record->active)
+            continue;
+        const bool hadPlate = !record->fixtures.empty();
+        const float wasZ = record->plateZ;
         SyncCollider(*record);
+        KeepEverySync(*record);
+        if (hadPlate != !record->fixtures.empty() || (hadPlate && wasZ != record->plateZ))
+            plateDirty_ = true;
+    }
+    if (plateDirty_)
+        RecomputePlates();
+    for (const auto& record : rigidbodies_)
+        if (record->massDirty)
+            ApplyMass(*record);
+    syncedFrame_ = Time::FrameCount();
+    syncedStep_ = stepCount_;
+    dirty_ = false;
+}
+
+void PhysicsWorld::List(ColliderRecord& record) {
+    if (record.listed)
+        return;
+    record.listed = true;
+    listed_.push_back(&record);
+}
+
+void PhysicsWorld::ListMoved() {
+    moved_.clear();
+    Transform::TakeMoved(moved_);
+    for (const Transform* t : moved_) {
+        auto at = std::lower_bound(byTransform_.begin(), byTransform_.end(), t,
+                                   [](const auto& entry, const Transform* key) {
+                                       return std::less<>()(entry.first, key);
+                                   });
+        for (; at != byTransform_.end() && at->first == t; ++at)
+            List(*at->second);
+    }
+}
+
+void PhysicsWorld::KeepEverySync(ColliderRecord& record) {
+    const bool every =
+        record.active && (record.outlineOutside || (record.body && record.body->rigidbody));
+    if (every == record.everySync)
+        return;
+    record.everySync = every;
+    if (every)
+        everySync_.push_back(&record);
+    else
+        std::erase(everySync_, &record);
+}
+
+void PhysicsWorld::Forget(ColliderRecord& record) {
+    if (record.listed) {
+        record.listed = false;
+        std::erase(listed_, &record);
+    }
+    if (record.everySync) {
+        record.everySync = false;
+        std::erase(everySync_, &record);
+    }
+}
+
+// Rays along z only look between the nearest and the farthest collider's z.
+void PhysicsWorld::RecomputePlates() {
+    plateDirty_ = false;
+    bool any = false;
+    for (const ColliderRecord* record : activeColliders_) {
         if (record->fixtures.empty())
             continue;
         plateZMin_ = any ? std::min(plateZMin_, record->plateZ) : record->plateZ;
@@ -255,12 +352,6 @@ void PhysicsWorld::Sync() {
     }
     if (!any)
         plateZMin_ = plateZMax_ = 0;
-    for (const auto& record : rigidbodies_)
-        if (record->massDirty)
-            ApplyMass(*record);
-    syncedFrame_ = Time::FrameCount();
-    syncedStep_ = stepCount_;
-    dirty_ = false;
 }
 
 void PhysicsWorld::SyncForQuery() {

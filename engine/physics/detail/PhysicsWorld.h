@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexOutline.h"
 #include "engine/physics/RaycastHit.h"
@@ -30,7 +31,13 @@
 
 namespace engine::physics_detail {
 
+// Records come from the small blocks (engine/core/SmallBlocks.h): a pooled collider is
+// first switched on in the middle of play.
 struct BodyRecord {
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        FreeSmallBlock(block, size);
+    }
     b2Body* body = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: the own body of one static collider
     Transform* transform = nullptr;  // the transform the body follows
@@ -42,11 +49,18 @@ struct BodyRecord {
 };
 
 struct ColliderRecord {
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        FreeSmallBlock(block, size);
+    }
     Collider* collider = nullptr;
     Transform* transform = nullptr;       // the collider's, kept at hand
     BodyRecord* body = nullptr;           // the body its fixtures hang on
     std::unique_ptr<BodyRecord> ownBody;  // the body of a static collider
-    std::vector<b2Fixture*> fixtures;
+    // The record of an own body that went, kept for the next: a block collider switched
+    // off and on again allocates nothing.
+    std::unique_ptr<BodyRecord> spareBody;
+    std::vector<b2Fixture*, SmallBlockAllocator<b2Fixture*>> fixtures;
     Pose pose{};            // the transform when last synced
     std::size_t chain = 0;  // its parents when last synced (a hash)
     std::uint64_t rigidbodyGeneration = 0;
@@ -60,6 +74,13 @@ struct ColliderRecord {
     bool attachDirty = true;
     bool shapeDirty = true;
     bool reportedBadPose = false;
+    // Syncing visits only what may have changed: colliders listed since the last sync
+    // (moved, re-layered, re-shaped, enabled) and those looked at every time (on a body,
+    // or shaped by a mesh that changes without telling), in the order they were enabled.
+    std::uint64_t order = 0;
+    bool listed = false;          // in the list of the next sync
+    bool everySync = false;       // in the list of those looked at every time
+    bool outlineOutside = false;  // its outline follows data that changes unannounced
 };
 
 class PhysicsWorld {
@@ -113,8 +134,12 @@ class PhysicsWorld {
     bool LayersCollide(int layerA, int layerB) const;
 
     // --- queries (Queries.cpp) ---
-    std::vector<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                    QueryTriggerInteraction triggers, bool nearestOnly);
+    // Fills `hits` (emptied first), nearest first.
+    void Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                 bool nearestOnly, std::vector<RaycastHit>& hits);
+    // Room for the hits of a query whose caller keeps only the nearest, so that it
+    // allocates nothing once warm.
+    std::vector<RaycastHit>& HitScratch() { return hitScratch_; }
     std::vector<Collider*> OverlapPoint(Vec3 point, int layerMask, QueryTriggerInteraction triggers,
                                         bool firstOnly);
 
@@ -122,11 +147,18 @@ class PhysicsWorld {
     friend class LayerFilter;
 
     // --- BodySync.cpp ---
+    void List(ColliderRecord& record);
+    void ListMoved();
+    void KeepEverySync(ColliderRecord& record);
+    void Forget(ColliderRecord& record);
+    void RecomputePlates();
     void SyncRigidbody(BodyRecord& record);
     void SyncCollider(ColliderRecord& record);
     void Attach(ColliderRecord& record);
     bool SyncOwnBody(ColliderRecord& record);
     void Teleport(BodyRecord& record, const Pose& pose);
+    // Destroys a static collider's own body, keeping its record for the next one.
+    void DropOwnBody(ColliderRecord& record);
     void WriteBack(BodyRecord& record);
 
     // --- Fixtures.cpp ---
@@ -146,11 +178,22 @@ class PhysicsWorld {
     LocalOutline outlineScratch_;
     std::vector<Vec2> planeScratch_;
     std::vector<Vec2> hullScratch_;
+    std::vector<RaycastHit> hitScratch_;
+    std::vector<const Collider*> seenScratch_;
     HullBuffers hullBuffers_;
     std::unique_ptr<b2ContactFilter> filter_;
     std::vector<std::unique_ptr<BodyRecord>> rigidbodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<ColliderRecord*> activeColliders_;  // in the order they were enabled
+    // The active colliders by transform, for the moved transforms a sync is told of.
+    std::vector<std::pair<const Transform*, ColliderRecord*>> byTransform_;
+    std::vector<ColliderRecord*> listed_;
+    std::vector<ColliderRecord*> everySync_;
+    std::vector<ColliderRecord*> toSync_;
+    std::vector<Transform*> moved_;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t syncedGeneration_ = 0;
+    bool plateDirty_ = true;
     std::array<std::uint32_t, 32> collidesWith_{};  // bit j of row i: layers i, j meet
     std::uint64_t epoch_;
     std::uint64_t rigidbodyGeneration_ = 1;

@@ -34,13 +34,13 @@ RaycastHit MakeHit(const ColliderRecord& record, Vec3 point, Vec3 normal, float 
 }
 
 // Nearest first; equal distances to the collider made first; one hit per collider.
-void SortHits(std::vector<RaycastHit>& hits) {
+void SortHits(std::vector<RaycastHit>& hits, std::vector<const Collider*>& seen) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
         return a.collider->InstanceId() < b.collider->InstanceId();
     });
-    std::vector<const Collider*> seen;
+    seen.clear();
     std::erase_if(hits, [&](const RaycastHit& hit) {
         if (std::find(seen.begin(), seen.end(), hit.collider) != seen.end())
             return true;
@@ -54,8 +54,10 @@ class PlanarCast final : public b2RayCastCallback {
   public:
     // `start` is the distance along the ray where the cast segment begins, `length` the
     // segment's length.
-    PlanarCast(Accept accept, Vec3 origin, float start, float length, bool nearestOnly)
-        : accept_(accept),
+    PlanarCast(Accept accept, Vec3 origin, float start, float length, bool nearestOnly,
+               std::vector<RaycastHit>& hits)
+        : hits_(hits),
+          accept_(accept),
           origin_(origin),
           start_(start),
           length_(length),
@@ -66,13 +68,13 @@ class PlanarCast final : public b2RayCastCallback {
         const ColliderRecord& record = RecordOf(fixture);
         if (!accept_(record))
             return -1;  // look through it
-        hits.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
-                               start_ + fraction * length_));
+        hits_.push_back(MakeHit(record, {point.x, point.y, origin_.z}, {normal.x, normal.y, 0},
+                                start_ + fraction * length_));
         return nearestOnly_ ? fraction : 1;
     }
-    std::vector<RaycastHit> hits;
 
   private:
+    std::vector<RaycastHit>& hits_;
     Accept accept_;
     Vec3 origin_;
     float start_;
@@ -127,15 +129,16 @@ b2AABB BoxAround(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                              QueryTriggerInteraction triggers, bool nearestOnly) {
+void PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, bool nearestOnly,
+                           std::vector<RaycastHit>& hits) {
+    hits.clear();
     SyncForQuery();
     auto accept = [&](const ColliderRecord& record) {
         return Accepts(record, layerMask, triggers);
     };
     Vec3 o = ray.origin;
     Vec3 d = ray.direction;
-    std::vector<RaycastHit> hits;
     if (std::fabs(d.z) < kPlanarTolerance) {
         float length = std::min(maxDistance, kLongestPlanarRay);
         // Only the usable stretch, and never a segment whose end rounds onto its start:
@@ -143,15 +146,14 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
         double t0 = 0;
         double t1 = 0;
         if (!ClipToUsableRange(o, d, length, t0, t1))
-            return hits;
+            return;
         const b2Vec2 from(static_cast<float>(o.x + d.x * t0), static_cast<float>(o.y + d.y * t0));
         const b2Vec2 to(static_cast<float>(o.x + d.x * t1), static_cast<float>(o.y + d.y * t1));
         if (!((to - from).LengthSquared() > 0) || !from.IsValid() || !to.IsValid())
-            return hits;
-        PlanarCast cast(accept, o, static_cast<float>(t0), static_cast<float>(t1 - t0),
-                        nearestOnly);
+            return;
+        PlanarCast cast(accept, o, static_cast<float>(t0), static_cast<float>(t1 - t0), nearestOnly,
+                        hits);
         world_.RayCast(&cast, from, to);
-        hits = std::move(cast.hits);
     } else {
         // Only the stretch of the ray between the nearest and farthest collider's z.
         float t1 = (plateZMin_ - o.z) / d.z;
@@ -159,7 +161,7 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
         float near = std::max(0.0f, std::min(t1, t2));
         float far = std::min(maxDistance, std::max(t1, t2));
         if (activeColliders_.empty() || near > far)
-            return hits;
+            return;
         Vec3 normal{0, 0, d.z > 0 ? -1.0f : 1.0f};
         AabbQuery query([&](b2Fixture* fixture) {
             const ColliderRecord& record = RecordOf(fixture);
@@ -174,10 +176,9 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
         });
         world_.QueryAABB(&query, BoxAround((o + d * near).XY(), (o + d * far).XY()));
     }
-    SortHits(hits);
+    SortHits(hits, seenScratch_);
     if (nearestOnly && hits.size() > 1)
         hits.erase(hits.begin() + 1, hits.end());
-    return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec3 point, int layerMask,

@@ -1,0 +1,62 @@
+// Steady play asks nothing of the heap: once a level of the real game scene has run for a
+// while (its blocks, texts and flights made and pooled, its lists grown), every frame, the
+// busy ones with strikes, breaks, spawns and floating texts included, allocates nothing.
+// Counts the global operator new; the engine's small blocks (recycled lists in a release
+// build) come from malloc in sanitizer builds and are not counted here.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/camera/Screen.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/game_flow/SceneProgressManager.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/SceneFixture.h"
+
+namespace Scenes::testing {
+namespace {
+
+using Main::Scripts::System::SceneProgressManager;
+
+class SteadyPlayAllocationTest : public engine::testing::SceneFixture,
+                                 public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
+        engine::Screen::SetSize(720, 1280);
+        RegisterGameScenes();
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        prefs_.reset();
+        engine::Screen::Reset();
+    }
+    std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
+};
+
+// Off until the last allocations of a frame are gone: the hint search's coroutine frames
+// and answer list (levels 1-10) and the waits of the tutorial's swipe finger still take
+// from the heap (bench/GameFrameBench: 0.4 a frame at level 5, 0.03 at level 12).
+TEST_P(SteadyPlayAllocationTest, DISABLED_AFrameOfPlayAllocatesNothingOnceWarm) {
+    engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, GetParam());
+    engine().Boot(kGameScene);
+    Step(10);
+    Finger().Press(engine::Vec2{360, 640});
+    Step(2);
+    Finger().Release();
+    Step(600);  // warm: the pools and lists hold a busy frame's worth
+    for (int frame = 0; frame < 600; ++frame) {
+        const long made = engine::testing::AllocationsDuring([&] { Step(); });
+        ASSERT_EQ(made, 0) << "frame " << frame << " after the warm-up";
+    }
+}
+
+// Level 5: no damaging ceiling yet; level 12: a descending ceiling that crushes rows.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayAllocationTest, ::testing::Values(5, 12));
+
+}  // namespace
+}  // namespace Scenes::testing

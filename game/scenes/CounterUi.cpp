@@ -170,7 +170,7 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     gem.imgExpGauge = &gauge;
     gem.tmpPower = &Text(*gem.pivotObject, "Power", {gemSize.y / 2, 12},
                          {gemSize.x - gemSize.y - 16, 30}, 28, engine::TextAlignment::Left);
-    gem.tmpPower->SetText(Scripts::Player::GemSweeper::PowerText(1));
+    Scripts::Player::GemSweeper::ShowPower(*gem.tmpPower, 1);
     counters.gem = &gem;
     return counters;
 }

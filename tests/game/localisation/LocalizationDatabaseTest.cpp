@@ -317,7 +317,8 @@ TEST(ShippedTableTest, KeysAreNamedOnceAndNoCallPassesALiteral) {
     }
     EXPECT_EQ(named, Keys::kAll.size());
 
-    const std::regex literalCall(R"((SetLanguageText|GetText|HasText)\(\s*(u8)?")");
+    const std::regex literalCall(
+        R"((SetLanguageText|LanguageText|GetText|HasText|TextOrKey)\(\s*(u8)?")");
     for (const char* folder : {"game", "app"}) {
         for (const auto& file : std::filesystem::recursive_directory_iterator(source / folder)) {
             const auto extension = file.path().extension();

@@ -9,6 +9,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/render/Screenshot.h"
@@ -110,6 +111,9 @@ void DesktopGame::SetPaused(bool paused) {
         pointer_->Release();
     PauseDesktopSound(paused);
     engine_.SetApplicationPaused(paused);
+    // What the scenes show for the pause (the "Paused" overlay) is drawn once at once.
+    if (paused)
+        exposed_ = true;
     Report(paused ? "pause" : "resume");
 }
 
@@ -122,6 +126,10 @@ void DesktopGame::HandleKey(const SDL_KeyboardEvent& key) {
     if (sym == SDLK_F11 || altEnter) {
         window_.ToggleFullscreen();
         FollowWindowSize();
+    } else if (sym == SDLK_ESCAPE) {
+        engine::Keyboard::Push(engine::Key::Escape);
+    } else if (sym == SDLK_p) {
+        engine::Keyboard::Push(engine::Key::P);
     }
 }
 

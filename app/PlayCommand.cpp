@@ -29,10 +29,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/OptionManager.h"
 
 namespace app {
 
@@ -146,6 +148,11 @@ void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
     if (!levelOn_)
         return;
     levelEnded_ = false;
+    // The players play the levels, not the menus: a stray tap on the settings button would
+    // pause the game, and with it the run's clock, until another stray tap closed it.
+    if (auto* options = Scripts::UI::OptionManager::IfRegistered())
+        if (engine::Button* open = options->btnOpen.Get())
+            open->gameObject().SetActive(false);
     watch_.Begin();
     player_->BeginLevel();
     const auto* flow = engine::World::FindObjectOfType<SceneProgressManager>(true);

@@ -5,6 +5,7 @@
 #include "game/ball/BallManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/ui/OptionManager.h"
 
 namespace app {
 
@@ -12,6 +13,10 @@ std::vector<engine::Vec2> VisibleButtonCentres() {
     std::vector<engine::Vec2> centres;
     for (engine::Button* button : engine::World::FindObjectsOfType<engine::Button>()) {
         if (!button->IsActiveAndEnabled() || !button->IsInteractable())
+            continue;
+        // The settings button and the options panel are not the level's own screens.
+        const auto* options = Scripts::UI::OptionManager::IfRegistered();
+        if (options && options->IsOptionsControl(*button))
             continue;
         const auto* rect = button->GetComponent<engine::RectTransform>();
         if (!rect)

@@ -3,6 +3,9 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
+#include "engine/input/Hover.h"
+#include "engine/time/Time.h"
+
 namespace app {
 
 using engine::PointerPhase;
@@ -13,6 +16,7 @@ SdlPointerInput::SdlPointerInput(engine::EventPointer& pointer)
       }) {}
 
 void SdlPointerInput::Down(engine::Vec2 at) {
+    engine::Hover::Leave(engine::Time::UnscaledTime());
     pointer_.Push(PointerPhase::Down, at);
 }
 
@@ -34,8 +38,15 @@ bool SdlPointerInput::Handle(const SDL_Event& event) {
                                    static_cast<float>(event.button.y)));
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
                 return false;
+            if (!mouseDown_) {
+                // Hovering: no finger, but the game may hold still where the player aims.
+                engine::Hover::MoveTo(mapping_.ToScreen(static_cast<float>(event.motion.x),
+                                                        static_cast<float>(event.motion.y)),
+                                      engine::Time::UnscaledTime());
+                return false;
+            }
             pointer_.Push(PointerPhase::Move,
                           mapping_.ToScreen(static_cast<float>(event.motion.x),
                                             static_cast<float>(event.motion.y)));
@@ -68,6 +79,9 @@ bool SdlPointerInput::Handle(const SDL_Event& event) {
             pointer_.Push(PointerPhase::Up, FingerPoint(event.tfinger));
             return true;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_LEAVE)
+                engine::Hover::Leave(engine::Time::UnscaledTime());
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Release();
                 return true;

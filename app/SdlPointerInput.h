@@ -4,7 +4,8 @@
 // until it lifts). The mouse events SDL makes up from touches, and the touches it makes
 // up from the mouse, are dropped, so one finger never counts twice. The finger is let
 // go when the window loses focus, and when the mouse leaves the window while the button
-// is no longer held (a release SDL did not see).
+// is no longer held (a release SDL did not see). A mouse that moves with no button held
+// is no finger; it is told to engine::Hover (the game holds the field still under it).
 
 #include <cstdint>
 #include <functional>

@@ -23,9 +23,11 @@ enum class TextAlignment {
 
 // What a text does when it is wider or taller than its box.
 enum class TextOverflow {
-    Overflow,  // runs past the box
-    Wrap,      // breaks lines at spaces (then overflows vertically)
-    Shrink,    // wraps, then shrinks the size down to minSize until it fits
+    Overflow,    // runs past the box
+    Wrap,        // breaks lines at spaces (then overflows vertically)
+    Shrink,      // wraps, then shrinks the size down to minSize until it fits
+    ShrinkLine,  // keeps its lines as given (no wrapping) and shrinks until it fits: a
+                 // number or a name that must not break
 };
 
 struct TextStyle {

@@ -190,14 +190,16 @@ int VerticalSide(TextAlignment a) {
 void LayoutText(TextRasterizer& rasterizer, FontFace face, std::string_view text, TextBox box,
                 TextOverflow overflow, int minPixelSize, TextAlignment alignment,
                 TextLayoutResult& out) {
-    const float wrapWidth = overflow == TextOverflow::Overflow ? 0.0f : box.width;
+    const bool wraps = overflow == TextOverflow::Wrap || overflow == TextOverflow::Shrink;
+    const bool shrinks = overflow == TextOverflow::Shrink || overflow == TextOverflow::ShrinkLine;
+    const float wrapWidth = wraps ? box.width : 0.0f;
     minPixelSize = std::clamp(minPixelSize, 1, std::max(1, face.pixelSize));
     while (true) {
         BreakLines(rasterizer, face, text, wrapWidth, out.lines);
         Measure(rasterizer, face, alignment, out);
         out.pixelSize = face.pixelSize;
         out.fits = Fits(out, box);
-        if (out.fits || overflow != TextOverflow::Shrink || face.pixelSize <= minPixelSize)
+        if (out.fits || !shrinks || face.pixelSize <= minPixelSize)
             return;
         face.pixelSize -= 1;
     }

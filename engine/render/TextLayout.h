@@ -8,6 +8,7 @@
 // word (at a character) that is wider than the box alone.
 // Shrink tries smaller sizes, one pixel at a time, down to the minimum, until the
 // wrapped text fits the box; at the minimum it keeps that size even if it overflows.
+// ShrinkLine does the same without wrapping.
 
 #include <string_view>
 #include <vector>

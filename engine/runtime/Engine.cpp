@@ -7,6 +7,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/input/Hover.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -29,6 +31,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     g_current = this;
     Time::Reset();
     Pointer::Reset();
+    Keyboard::Reset();
+    Hover::Reset();
     Screen::Reset();
     World::Reset();
     Physics::Reset();
@@ -108,6 +112,7 @@ void Engine::Tick(double realSeconds) {
         return;
     World::FrameScope frame;
     Pointer::BeginFrame(Time::FrameCount() + 1, clock_->Now());
+    Keyboard::BeginFrame();
     RunHooks(FramePhase::Input);
     int fixedSteps = Time::BeginFrame(realSeconds, clock_->Now());
     for (int i = 0; i < fixedSteps; ++i) {

@@ -4,8 +4,9 @@
 //   components -> Update -> task resumption -> tweens -> LateUpdate -> camera ->
 //   render -> deferred destroys and scene activation.
 // The same Engine runs windowed and headless; the runner picks the clock and backends.
-// Starting an Engine resets the process-wide state (time, pointer, screen size, scenes):
-// a runner sets the pointer's source and the screen size after constructing it.
+// Starting an Engine resets the process-wide state (time, pointer, keys, hover, screen
+// size, scenes): a runner sets the pointer's source and the screen size after
+// constructing it.
 
 #include <cstdint>
 #include <functional>

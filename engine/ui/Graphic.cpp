@@ -3,8 +3,11 @@
 namespace engine {
 
 Color Graphic::FinalColor(float groupAlpha) const {
-    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
-            color_.a * tint_.a * groupAlpha};
+    Color c{color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    if (material_)
+        c = material_->Shade(c);
+    c.a *= groupAlpha;
+    return c;
 }
 
 }  // namespace engine

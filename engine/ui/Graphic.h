@@ -4,13 +4,15 @@
 // touching the colour, and whether the pointer can hit it. Only graphics are hit by the
 // pointer: an element without one lets touches through.
 //
-// A graphic draws in its object's RectTransform; without one it draws nothing.
+// A graphic draws in its object's RectTransform; without one it draws nothing. A material
+// (UiMaterial.h), when set, shades the final colour.
 
 #include "engine/animation/AlphaTarget.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiAffine.h"
 #include "engine/ui/UiDrawWriter.h"
+#include "engine/ui/UiMaterial.h"
 
 namespace engine {
 
@@ -34,8 +36,11 @@ class Graphic : public Component, public AlphaTarget {
     void SetTint(Color tint) { tint_ = tint; }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    const UiMaterialPtr& Material() const { return material_; }
+    void SetMaterial(UiMaterialPtr material) { material_ = std::move(material); }
 
-    // The colour it is drawn with: colour times tint, alpha times the groups' alpha.
+    // The colour it is drawn with: colour times tint, shaded by the material, alpha times
+    // the groups' alpha.
     Color FinalColor(float groupAlpha) const;
     // Adds this graphic's items; nothing when it is fully transparent or has no area.
     virtual void AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) const = 0;
@@ -44,6 +49,7 @@ class Graphic : public Component, public AlphaTarget {
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
+    UiMaterialPtr material_;
 };
 
 }  // namespace engine

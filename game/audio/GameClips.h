@@ -28,14 +28,18 @@ inline constexpr std::string_view HeartBreak = "se_heart_break";
 inline constexpr std::string_view ButtonClick = "se_button_click";
 inline constexpr std::string_view ScrollTick = "se_scroll_tick";
 inline constexpr std::string_view SoundOnSample = "se_sound_on";
-// Jingles: the ready screen's (played as looping music) and the start of play.
+// Jingles: the ready screen's (played as looping music), the start of play, and the two
+// result screens'.
 inline constexpr std::string_view ReadyJingle = "jingle_ready";
 inline constexpr std::string_view GameStartJingle = "jingle_game_start";
+inline constexpr std::string_view LevelCompleteJingle = "jingle_level_complete";
+inline constexpr std::string_view GameOverJingle = "jingle_game_over";
 
 inline constexpr std::array kEffects = {
     BlockHit,   BlockLink,  BlockMove,   BallStrike, CeilingDamage, BallBreak, CoinBurst,
     CoinCount,  GemCount,   StarTouch,   StarGet,    StarBounce,    StarCount, PowerUp,
     PowerCount, HeartBreak, ButtonClick, ScrollTick, SoundOnSample};
-inline constexpr std::array kJingles = {ReadyJingle, GameStartJingle};
+inline constexpr std::array kJingles = {ReadyJingle, GameStartJingle, LevelCompleteJingle,
+                                        GameOverJingle};
 
 }  // namespace Scripts::Services::GameClips

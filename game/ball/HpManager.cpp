@@ -94,6 +94,8 @@ std::vector<engine::Ref<engine::Animator>> HpManager::BreakHearts(int damage) {
             animator->SetTrigger(kBreakTrigger);
         breaking.push_back(heart);
     }
+    if (!breaking.empty())
+        _onHeartsBroken.OnNext(static_cast<int>(breaking.size()));
     return breaking;
 }
 

@@ -64,6 +64,8 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
     engine::Task<void> ShowLossAsync(int damage);
     // A hit's hit stop ended with no life point left.
     engine::Observable<engine::Unit> OnOutOfLife() const { return _onOutOfLife.AsObservable(); }
+    // Hearts started breaking (how many), as a loss or its preview begins.
+    engine::Observable<int> OnHeartsBroken() const { return _onHeartsBroken.AsObservable(); }
     // Shrinks the display away, then deactivates it.
     void Hide();
 
@@ -80,6 +82,7 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
     std::vector<engine::Ref<engine::Animator>> _hps;
     engine::Tween _doScale;
     engine::Subject<engine::Unit> _onOutOfLife;
+    engine::Subject<int> _onHeartsBroken;
 };
 
 }  // namespace Scripts::Player

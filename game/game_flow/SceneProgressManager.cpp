@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +47,14 @@ engine::MaterialPtr MaterialNamed(const std::string& name) {
     return name.empty() ? nullptr : engine::RenderAssets::Shared().GetMaterial(name);
 }
 
+// A completed level asked for again, waiting for the next load of the game scene (which
+// takes it). Kept in memory only: a restart plays the stored level.
+int g_replayLevel = -1;
+
+bool IsCompletedLevel(int level) {
+    return level >= 0 && level < SceneProgressManager::CurrentLevel();
+}
+
 }  // namespace
 
 int SceneProgressManager::CurrentLevel() {
@@ -61,6 +70,22 @@ void SceneProgressManager::SetLevel(int level) {
     SetCurrentLevel(level);
     if (SceneChanger* changer = SceneChanger::Instance())
         changer->SceneChangeAsync(changer->CurrentSceneName(), 0, kSetLevelFadeInDelay).Forget();
+}
+
+int SceneProgressManager::LevelToPlay() {
+    return IsCompletedLevel(g_replayLevel) ? g_replayLevel : CurrentLevel();
+}
+
+void SceneProgressManager::PlayLevel(int level) {
+    if (level != CurrentLevel() && !IsCompletedLevel(level)) {
+        engine::Log::Warning("SceneProgressManager.PlayLevel: level " + std::to_string(level) +
+                             " has not been reached; the stored level is " +
+                             std::to_string(CurrentLevel()));
+        return;
+    }
+    g_replayLevel = IsCompletedLevel(level) ? level : -1;
+    if (SceneChanger* changer = SceneChanger::Instance())
+        changer->SceneChangeAsync(changer->CurrentSceneName(), 0, kReloadFadeInDelay).Forget();
 }
 
 engine::Transform* SceneProgressManager::BlackBoard() const {
@@ -87,13 +112,16 @@ void SceneProgressManager::Awake() {
 
 void SceneProgressManager::SetupLevel() {
     using namespace ::Scripts::LevelSystem;
-    const LevelParameters p = ComputeLevelParameters(CurrentLevel(), LevelDesigner::Instance(),
-                                                     BlockSettings::Instance());
+    _isReplay = IsCompletedLevel(g_replayLevel);
+    const LevelParameters p =
+        ComputeLevelParameters(LevelToPlay(), LevelDesigner::Instance(), BlockSettings::Instance());
+    g_replayLevel = -1;
     _level = p.level;
     _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
-        ::Scripts::Localization::SetLanguageText(::Scripts::Localization::Keys::kLevelNumber, *text,
-                                                 {std::to_string(p.level + 1)});
+        ::Scripts::Localization::SetLanguageText(
+            ::Scripts::Localization::Keys::kLevelNumber, *text,
+            {std::to_string(static_cast<long long>(p.level) + 1)});
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);
@@ -184,6 +212,8 @@ engine::Task<> SceneProgressManager::GameAsync() {
     if (!canceled || !_isGameOver || destroyToken.IsCancellationRequested())
         co_return;
     co_await WaitingForGameOver(destroyToken);
+    if (_isReplay)
+        g_replayLevel = _level;  // a lost replay is retried
     LoadScene();
 }
 
@@ -196,9 +226,11 @@ engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) 
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
     co_await engine::Delay(kStarSeconds, ct);
     co_await WaitingForResult(ct);
-    // A damaged save at the int limit stays there rather than wrapping to a negative level.
+    // A replayed level leaves the stored level where it was. A damaged save at the int
+    // limit stays there rather than wrapping to a negative level.
     const int level = CurrentLevel();
-    SetCurrentLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
+    if (!_isReplay)
+        SetCurrentLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     co_await engine::Delay(kAdvanceSeconds, ct);
     LoadScene();
 }

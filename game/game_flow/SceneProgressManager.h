@@ -7,7 +7,7 @@
 //
 //   ready (until the first touch) -> starting (0.5 s) -> playing
 //     -> goal broken -> star collected, 0.5 s -> result (next button)
-//        -> stored level + 1 -> 3 s -> reload
+//        -> stored level + 1 (not for a replayed level) -> 3 s -> reload
 //     -> GameOver() -> game-over screen (retry button) -> reload, same level
 //
 // The phase is the point the chain has reached; there is no state variable. GameOver()
@@ -78,6 +78,16 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     static void SetCurrentLevel(int level);
     // Stores `level` and reloads the current scene behind a fade (1.5 s delay).
     void SetLevel(int level);
+    // The level the next load of the game scene plays: a replay asked for with PlayLevel,
+    // else the stored level.
+    static int LevelToPlay();
+    // Plays `level` next, reloading the scene behind a fade. A completed level (below the
+    // stored one) is played again without moving the stored level: winning it leads back
+    // to the stored level, losing it retries it. The stored level plays as usual; any
+    // other level is refused with a warning.
+    void PlayLevel(int level);
+    // This scene plays a completed level again.
+    bool IsReplay() const { return _isReplay; }
     // Where the black board stands (stars are placed in front of it).
     engine::Transform* BlackBoard() const;
 
@@ -124,6 +134,7 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     int _level = 0;
     engine::Subject<engine::Unit> _onLevelStart;
     engine::Subject<LevelOutcome> _onLevelEnd;
+    bool _isReplay = false;
 };
 
 }  // namespace Main::Scripts::System

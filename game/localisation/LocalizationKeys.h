@@ -14,11 +14,34 @@ namespace Scripts::Localization::Keys {
 
 // The ready screen.
 inline constexpr std::string_view kTapToStart = "タップしてスタート";
-// The result screens and their buttons.
-inline constexpr std::string_view kLevelComplete = "レベルクリア！";
+// The result screens and their buttons: the title, the time, why a level was lost and
+// what the player keeps.
+inline constexpr std::string_view kLevelNumberComplete = "レベル {0} クリア！";
+inline constexpr std::string_view kTime = "タイム {0}";
 inline constexpr std::string_view kNext = "次へ";
 inline constexpr std::string_view kGameOver = "ゲームオーバー";
+inline constexpr std::string_view kCeilingCaughtYou = "天井に追いつかれた";
+inline constexpr std::string_view kLastHeartLost = "トゲで最後のハートを失った";
+inline constexpr std::string_view kLevelLost = "レベル失敗";
+inline constexpr std::string_view kYouKeepCoinsAndPower = "コイン {0} 枚とパワー {1} はそのまま";
+inline constexpr std::string_view kYouKeepCoins = "コイン {0} 枚はそのまま";
+inline constexpr std::string_view kYouKeepPower = "パワー {0} はそのまま";
+inline constexpr std::string_view kTryLevelAgain = "レベル {0} にもう一度挑戦";
 inline constexpr std::string_view kRetry = "リトライ";
+// The options panel, its rows, the levels and language screens, the "Paused" overlay.
+inline constexpr std::string_view kOptions = "オプション";
+inline constexpr std::string_view kSound = "サウンド";
+inline constexpr std::string_view kHaptics = "振動";
+inline constexpr std::string_view kLevels = "レベル";
+inline constexpr std::string_view kOpen = "開く";
+inline constexpr std::string_view kResume = "再開";
+inline constexpr std::string_view kReplayHint = "クリアしたレベルをタップしてもう一度遊ぼう";
+inline constexpr std::string_view kNowPlaying = "プレイ中";
+inline constexpr std::string_view kLanguage = "言語";
+// Under the language picker, shown in the language chosen (not the one in use).
+inline constexpr std::string_view kAppliesAtNextStart = "次回の起動から反映されます";
+inline constexpr std::string_view kPaused = "一時停止中";
+inline constexpr std::string_view kComeBackToGoOn = "ゲームのウィンドウに戻ると続きます";
 // The HUD: the level's number, the ball's power by the gem counter, the floating text
 // of a power step.
 inline constexpr std::string_view kLevelNumber = "レベル {0}";
@@ -73,10 +96,30 @@ inline constexpr std::string_view kBannerLine = "{0}：Deepdropでもっと深�
 
 inline constexpr std::array kAll{
     kTapToStart,
-    kLevelComplete,
+    kLevelNumberComplete,
+    kTime,
     kNext,
     kGameOver,
+    kCeilingCaughtYou,
+    kLastHeartLost,
+    kLevelLost,
+    kYouKeepCoinsAndPower,
+    kYouKeepCoins,
+    kYouKeepPower,
+    kTryLevelAgain,
     kRetry,
+    kOptions,
+    kSound,
+    kHaptics,
+    kLevels,
+    kOpen,
+    kResume,
+    kReplayHint,
+    kNowPlaying,
+    kLanguage,
+    kAppliesAtNextStart,
+    kPaused,
+    kComeBackToGoOn,
     kLevelNumber,
     kPowerLevel,
     kPowerUp,

@@ -14,12 +14,15 @@ namespace Scripts::Player {
 namespace {
 
 constexpr float kDamageTextSize = 3;
+// A hit's number starts above where the ball struck and rises, clear of the blocks'
+// strength numbers (in their lower-right corners).
+constexpr engine::Vec3 kDamageTextLift{0, 0.45f, -1};
 
 void ShowDamage(WorldTextManager& texts, const BlockSystem::BlockHit& hit) {
     const engine::Vec3 velocity{engine::Random::Range(-1.0f, 1.0f),
                                 engine::Random::Range(3.0f, 5.0f), 0};
     texts.ShowMessage(WorldTextType::Damage, std::to_string(hit.damage), kDamageTextSize,
-                      hit.point + engine::Vec3{0, 0, -1}, {velocity, 0.5f},
+                      hit.point + kDamageTextLift, {velocity, 0.5f},
                       {0.2f, 0.25f, engine::Ease::Linear});
 }
 

@@ -128,9 +128,9 @@ void GemSweeper::UpdatePowerUpText(int power, bool playEffect) {
 }
 
 void GemSweeper::EmitPowerUpText() {
-    EmitTextFromPivot(WorldTextType::PowerUp,
-                      Localization::LanguageText(Localization::Keys::kPowerUp), 4,
-                      kPowerUpTextSpeed, 0, 10, {1, 1, engine::Ease::InExpo});
+    EmitTextFromPivot(
+        WorldTextType::PowerUp, Localization::LanguageText(Localization::Keys::kPowerUp), 4,
+        kPowerUpTextSpeed, 0, 10, {1, 1, engine::Ease::InExpo}, powerUpTextPivot.Get());
 }
 
 }  // namespace Scripts::Player

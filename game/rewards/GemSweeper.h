@@ -34,6 +34,9 @@ class GemSweeper : public ItemSweeper {
     engine::Ref<engine::Graphic> imgExpGauge;
     engine::Ref<engine::UiText> tmpPower;
     engine::Ref<engine::Animator> powerUpAnimator;
+    // Where "POWER UP!" starts (over the field, clear of the HUD); the counter's pivot
+    // when not set.
+    engine::Ref<engine::RectTransform> powerUpTextPivot;
     // The level table's values when not set.
     std::optional<ExperienceRule> expRule;
 

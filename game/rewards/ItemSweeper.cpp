@@ -150,10 +150,10 @@ void ItemSweeper::AddArrivals() {
 }
 
 void ItemSweeper::EmitTextFromPivot(WorldTextType type, std::string text, float size, float speed,
-                                    float maxTurnDegrees, float drag,
-                                    const WorldTextFade& fade) const {
+                                    float maxTurnDegrees, float drag, const WorldTextFade& fade,
+                                    const engine::RectTransform* from) const {
     engine::Camera* camera = engine::Camera::main();
-    const engine::RectTransform* pivot = pivotObject.Get();
+    const engine::RectTransform* pivot = from ? from : pivotObject.Get();
     if (!camera || !pivot)
         return;
     const engine::Vec2 screen = pivot->ScreenPoint();

@@ -82,11 +82,12 @@ class ItemSweeper : public engine::Component {
     void OnDestroy() override;
 
     // A floating text starting kTextDistance in front of the main camera at the pivot's
-    // screen point, flying at `speed` back toward the camera's plane (turned by up to
-    // ±maxTurnDegrees about the view axis), parented to the camera. Nothing without a
-    // camera or pivot.
+    // screen point (`from`, or the counter's pivot), flying at `speed` back toward the
+    // camera's plane (turned by up to ±maxTurnDegrees about the view axis), parented to
+    // the camera. Nothing without a camera or pivot.
     void EmitTextFromPivot(WorldTextType type, std::string text, float size, float speed,
-                           float maxTurnDegrees, float drag, const WorldTextFade& fade) const;
+                           float maxTurnDegrees, float drag, const WorldTextFade& fade,
+                           const engine::RectTransform* from = nullptr) const;
     void ShowBeginValue();
 
     int _beginValue = 0;

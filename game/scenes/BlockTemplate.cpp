@@ -18,7 +18,10 @@ using Scripts::BlockSystem::PuzzleBlock;
 
 constexpr float kTextZ = -0.05f;
 constexpr float kFlashZ = -0.02f;
-constexpr float kHpTextSize = 0.42f;
+// The strength number sits in the block's lower-right corner, clear of its symbol in the
+// middle (and of the hit numbers that rise from where the ball strikes).
+constexpr float kHpTextSize = 0.34f;
+constexpr engine::Vec2 kHpTextAt{0.27f, -0.25f};
 
 engine::Ref<engine::MeshFilter> AddPiece(engine::GameObject& model, const std::string& mesh,
                                          const engine::MaterialPtr& material) {
@@ -67,7 +70,7 @@ void BuildBlock(engine::GameObject& root, const std::string& blockMaterial) {
     block.flashObject = &flash;
 
     engine::GameObject& text = engine::GameObject::Create("HpText", &model.transform());
-    text.transform().SetLocalPosition({0, 0, kTextZ});
+    text.transform().SetLocalPosition({kHpTextAt.x, kHpTextAt.y, kTextZ});
     auto& hp = text.AddComponent<engine::TextRenderer>();
     engine::TextStyle style;
     style.size = kHpTextSize;

@@ -11,6 +11,7 @@
 #include "game/audio/GameClips.h"
 #include "game/rewards/GaugeFill.h"
 #include "game/rewards/ParticleUIAttractor.h"
+#include "game/ui/DepthGaugeMarkers.h"
 
 namespace Scenes {
 
@@ -56,14 +57,18 @@ RectTransform& Element(const std::string& name, RectTransform& parent, Vec2 at, 
     return rect;
 }
 
+// Counts reach the int limit: a long one shrinks to fit its box, on one line.
 engine::UiText& Text(RectTransform& parent, const std::string& name, Vec2 at, Vec2 size,
                      float fontSize, engine::TextAlignment alignment) {
     auto& text = Element(name, parent, at, size).gameObject().AddComponent<engine::UiText>();
     engine::TextStyle style;
     style.size = fontSize;
+    style.minSize = fontSize / 4;
+    style.overflow = engine::TextOverflow::ShrinkLine;
     style.bold = true;
     style.alignment = alignment;
     text.SetStyle(style);
+    text.SetRaycastTarget(false);
     return text;
 }
 
@@ -111,15 +116,33 @@ void CountLabel(ItemSweeper& sweeper, Vec2 size) {
                                   {size.x - size.y - 8, size.y}, 34, engine::TextAlignment::Left);
 }
 
+constexpr float kGaugeHeight = 560;
+constexpr float kGaugeBarX = 11;
+constexpr float kMarkerSize = 30;
+
 engine::Graphic& DepthBar(RectTransform& gauge, const std::string& name, float x,
                           engine::Color color) {
-    RectTransform& track = Element(name, gauge, {x, 0}, {10, 600});
-    track.gameObject().AddComponent<engine::UiImage>().SetColor({0.1f, 0.1f, 0.15f, 0.7f});
+    RectTransform& track = Element(name, gauge, {x, 0}, {10, kGaugeHeight});
+    track.gameObject().AddComponent<engine::UiImage>().SetColor({0.1f, 0.1f, 0.15f, 0.75f});
     RectTransform& fill = engine::CreateUiElement("Fill", track);
     fill.FillParent();
     engine::Graphic& bar = Scripts::Player::AddGaugeImage(fill.gameObject(), {}, true);
     bar.SetColor(color);
     return bar;
+}
+
+// An icon riding a bar at its fill's tip (DepthGaugeMarkers moves it).
+RectTransform& Marker(RectTransform& gauge, const std::string& name, float x, const char* sprite,
+                      engine::Color color) {
+    RectTransform& marker = engine::CreateUiElement(name, gauge);
+    marker.SetAnchors({0.5f, 0}, {0.5f, 0});
+    marker.SetSizeDelta({kMarkerSize, kMarkerSize});
+    marker.SetAnchoredPosition({x, kGaugeHeight});
+    auto& image = marker.gameObject().AddComponent<engine::UiImage>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return marker;
 }
 
 }  // namespace
@@ -128,32 +151,43 @@ Scripts::Player::DepthInfoManager& BuildDepthGauge(RectTransform& hud) {
     RectTransform& gauge = engine::CreateUiElement("DepthGauge", hud);
     gauge.SetAnchors({1, 0.5f}, {1, 0.5f});
     gauge.SetPivot({1, 0.5f});
-    gauge.SetAnchoredPosition({-12, -40});
-    gauge.SetSizeDelta({40, 600});
+    gauge.SetAnchoredPosition({-6, -60});
+    gauge.SetSizeDelta({52, kGaugeHeight});
     auto& depth = gauge.gameObject().AddComponent<Scripts::Player::DepthInfoManager>();
-    depth.ceilingSlider = &DepthBar(gauge, "Ceiling", -8, {0.9f, 0.35f, 0.3f, 1});
-    depth.ballSlider = &DepthBar(gauge, "Ball", 8, {0.95f, 0.95f, 1, 1});
+    const engine::Color ceilingColor{0.95f, 0.4f, 0.35f, 1};
+    depth.ceilingSlider = &DepthBar(gauge, "Ceiling", -kGaugeBarX, ceilingColor);
+    depth.ballSlider = &DepthBar(gauge, "Ball", kGaugeBarX, {0.95f, 0.95f, 1, 1});
+    // The goal at the bottom; the ceiling and the ball ride their bars.
+    Element("Goal", gauge, {0, -kGaugeHeight / 2 - 20}, {34, 34})
+        .gameObject()
+        .AddComponent<engine::UiImage>()
+        .SetSprite("icon_flag");
+    auto& markers = gauge.gameObject().AddComponent<Scripts::UI::DepthGaugeMarkers>();
+    markers.gauge = &depth;
+    markers.ceilingMarker =
+        &Marker(gauge, "CeilingMarker", -kGaugeBarX, "icon_ceiling", ceilingColor);
+    markers.ballMarker = &Marker(gauge, "BallMarker", kGaugeBarX, "ball", engine::Color::White());
     return depth;
 }
 
 RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particles) {
     RewardCounters counters;
-    const Vec2 itemSize{190, 64};
-    counters.coin = &Counter<ItemSweeper>(hud, "CoinCounter", {0, 1}, {20, -20}, itemSize, "coin",
-                                          particles.coins);
+    const Vec2 itemSize = HudLayout::kCounterSize;
+    counters.coin = &Counter<ItemSweeper>(hud, "CoinCounter", {0, 1}, HudLayout::kCoinAt, itemSize,
+                                          "coin", particles.coins);
     CountLabel(*counters.coin, itemSize);
     counters.coin->pointClip = engine::AudioClips::Load(Clips::CoinCount);
     counters.coin->hapticPower = 0.3f;
 
-    counters.star = &Counter<ItemSweeper>(hud, "StarCounter", {0, 1}, {20, -96}, itemSize, "star",
-                                          particles.stars);
+    counters.star = &Counter<ItemSweeper>(hud, "StarCounter", {0, 1}, HudLayout::kStarAt, itemSize,
+                                          "star", particles.stars);
     CountLabel(*counters.star, itemSize);
     counters.star->pointClip = engine::AudioClips::Load(Clips::StarCount);
     counters.star->hapticPower = 0.6f;
 
-    const Vec2 gemSize{260, 64};
-    auto& gem = Counter<Scripts::Player::GemSweeper>(hud, "GemCounter", {1, 1}, {-20, -20}, gemSize,
-                                                     "gem", particles.gems);
+    const Vec2 gemSize = HudLayout::kGemSize;
+    auto& gem = Counter<Scripts::Player::GemSweeper>(hud, "GemCounter", {1, 1}, HudLayout::kGemAt,
+                                                     gemSize, "gem", particles.gems);
     gem.textType = Scripts::Player::WorldTextType::Gem;
     gem.isForceShow = true;  // the power is always in view
     gem.pointClip = engine::AudioClips::Load(Clips::GemCount);
@@ -168,9 +202,16 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     gauge.SetColor({0.45f, 0.95f, 0.8f, 1});
     Scripts::Player::SetGaugeFill(&gauge, 0);
     gem.imgExpGauge = &gauge;
+    // Tall enough for the scripts that stand taller than Latin (Arabic, Devanagari).
     gem.tmpPower = &Text(*gem.pivotObject, "Power", {gemSize.y / 2, 12},
-                         {gemSize.x - gemSize.y - 16, 30}, 28, engine::TextAlignment::Left);
+                         {gemSize.x - gemSize.y - 16, 40}, 28, engine::TextAlignment::Left);
     Scripts::Player::GemSweeper::ShowPower(*gem.tmpPower, 1);
+    // "POWER UP!" rises from over the middle of the field, below the top band.
+    RectTransform& spot = engine::CreateUiElement("PowerUpSpot", hud);
+    spot.SetAnchors({0.5f, 1}, {0.5f, 1});
+    spot.SetSizeDelta({10, 10});
+    spot.SetAnchoredPosition({0, -HudLayout::kBandHeight - HudLayout::kPowerUpDrop});
+    gem.powerUpTextPivot = &spot;
     counters.gem = &gem;
     return counters;
 }

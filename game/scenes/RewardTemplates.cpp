@@ -19,6 +19,8 @@
 #include "game/rewards/GemManager.h"
 #include "game/rewards/StarManager.h"
 #include "game/rewards/WorldTextManager.h"
+#include "game/ui/ParticleRotationSync.h"
+#include "game/ui/Rotate.h"
 
 namespace Scenes {
 
@@ -133,10 +135,17 @@ engine::ComponentTemplate<Scripts::Player::Star> MakeStarTemplate() {
     return engine::ComponentTemplate<Scripts::Player::Star>(
         kStarTemplateName, [](GameObject& root) {
             auto& star = root.AddComponent<Scripts::Player::Star>();
-            auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+            // The star's picture turns on a child (the body does not), its sparkles with it,
+            // each sparkle kept upright.
+            GameObject& turning = GameObject::Create("Body", &root.transform());
+            auto& sprite = turning.AddComponent<engine::SpriteRenderer>();
             sprite.SetSprite("star");
             sprite.SetSize(engine::Vec2{0.9f, 0.9f});
             sprite.SetSortingLayer(kLayerEffects);
+            auto& turn = turning.AddComponent<Scripts::UI::Rotate>();
+            turn.axis = {0, 0, 1};
+            turn.speed = 70;
+            turn.sinWave = 50;
             root.AddComponent<engine::CircleCollider>().SetRadius(0.4f);
             auto& body = root.AddComponent<engine::Rigidbody>();
             body.SetUseGravity(false);
@@ -144,7 +153,9 @@ engine::ComponentTemplate<Scripts::Player::Star> MakeStarTemplate() {
             star.rb = &body;
             star.collisionClip = engine::AudioClips::Load(Scripts::Services::GameClips::StarBounce);
             star.idleParticle = &StarSparkle(root, "IdleParticle", 6);
-            star.resultParticle = &StarSparkle(root, "ResultParticle", 20);
+            star.resultParticle = &StarSparkle(turning, "ResultParticle", 20);
+            star.resultParticle->AddComponent<Scripts::UI::ParticleRotationSync>().target =
+                &turning;
         });
 }
 

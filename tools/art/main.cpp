@@ -22,6 +22,7 @@
 #include "tools/art/StageArt.h"
 #include "tools/art/Themes.h"
 #include "tools/art/TutorialArt.h"
+#include "tools/art/UiArt.h"
 
 namespace {
 
@@ -94,6 +95,16 @@ void PaintItems(art::ArtOutput& out) {
     out.Texture("ui_panel", art::PaintUiPanel(), {0, art::kUiPanelBorder});
     out.Texture("ui_button", art::PaintUiButton(), {0, art::kUiButtonBorder});
     out.Texture("ui_circle", art::PaintUiCircle());
+    out.Texture("icon_settings", art::PaintIconSettings());
+    out.Texture("icon_close", art::PaintIconClose());
+    out.Texture("icon_levels", art::PaintIconLevels());
+    out.Texture("icon_sound", art::PaintIconSound());
+    out.Texture("icon_haptic", art::PaintIconHaptic());
+    out.Texture("icon_check", art::PaintIconCheck());
+    out.Texture("icon_ceiling", art::PaintIconCeiling());
+    out.Texture("icon_flag", art::PaintIconFlag());
+    out.Texture("spinner", art::PaintSpinner());
+    out.Texture("beetle", art::PaintBeetle());
     out.Texture("ceiling_spikes", art::PaintSpikes(), {512, 0});
     out.Texture("safety_bar", art::PaintSafetyBar(), {256, 0});
 

@@ -46,6 +46,8 @@ std::vector<ClipOrder> CollectClips(const std::filesystem::path& assetRoot) {
         Add(out, {std::string(name), ClipKind::Effect});
     Add(out, {std::string(clips::ReadyJingle), ClipKind::LoopingJingle});
     Add(out, {std::string(clips::GameStartJingle), ClipKind::Jingle});
+    Add(out, {std::string(clips::LevelCompleteJingle), ClipKind::Jingle});
+    Add(out, {std::string(clips::GameOverJingle), ClipKind::Jingle});
 
     const auto blocks =
         engine::ReadAssetFile<BlockSettings>(assetRoot / "settings" / "BlockSettings.json");
@@ -69,10 +71,13 @@ RenderedClip RenderClip(const ClipOrder& order) {
         Normalise(clip.samples, 1, kRate, LoudnessMeasure::MaxMomentary, kEffectLufs);
         return clip;
     }
+    namespace clips = Scripts::Services::GameClips;
     Stereo s = order.kind == ClipKind::Music
                    ? ComposeLoop(StyleForMusic(order.name, order.mapIndex))
-               : order.kind == ClipKind::LoopingJingle ? ReadyJingle()
-                                                       : GameStartJingle();
+               : order.kind == ClipKind::LoopingJingle    ? ReadyJingle()
+               : order.name == clips::LevelCompleteJingle ? LevelCompleteJingle()
+               : order.name == clips::GameOverJingle      ? GameOverJingle()
+                                                          : GameStartJingle();
     clip.samples = s.Interleaved();
     clip.channels = 2;
     if (Loops(order.kind))

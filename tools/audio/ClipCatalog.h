@@ -2,7 +2,7 @@
 // Which clips the sound tool makes, and how each is made: every effect and jingle the
 // game's scenes name (GameClips), every break clip of the block settings and the music
 // of every map row of the level table; each normalised (music and the ready jingle to
-// kMusicLufs, effects and the start jingle to kEffectLufs) under the peak ceiling.
+// kMusicLufs, effects and the other jingles to kEffectLufs) under the peak ceiling.
 
 #include <filesystem>
 #include <string>

@@ -437,4 +437,105 @@ Stereo GameStartJingle() {
     return mix;
 }
 
+Stereo LevelCompleteJingle() {
+    // A rising major fanfare: three quick steps up, then a held chord with bells.
+    constexpr double length = 2.6;
+    const double step = 60.0 / 140.0 / 2.0;
+    Mono lead(Frames(length));
+    int i = 0;
+    for (int note : {67, 72, 76}) {
+        Tone t;
+        t.hz = MidiToHz(note);
+        t.wave = Wave::Square;
+        t.harmonics = 5;
+        t.brightness = 0.45;
+        t.gain = 0.11f;
+        t.decay = 0.2;
+        AddTone(lead, step * i++, 0.25, t);
+    }
+    const double chordAt = step * 3;
+    Mono chord(Frames(length));
+    for (int note : {72, 76, 79, 84}) {
+        Tone t;
+        t.hz = MidiToHz(note);
+        t.wave = Wave::Saw;
+        t.harmonics = 8;
+        t.brightness = 0.45;
+        t.gain = 0.06f;
+        t.attack = 0.02;
+        t.decay = 0.3;
+        t.sustain = 0.55f;
+        t.release = 0.8;
+        AddTone(chord, chordAt, 0.9, t);
+        AddBell(chord, chordAt + 0.05 * (note - 72) / 4.0,
+                Bell{MidiToHz(note + 12), 2.0, 1.4, 0.05f, 0.8});
+    }
+    Biquad::LowPass(5000).Filter(chord);
+    Mono sparkle(Frames(length));
+    AddNoise(sparkle, chordAt, 1.0, {10000, 7000, 2.0, 0.04f, 0.05, 0.4, 11});
+    Mono kick(Frames(length));
+    AddKick(kick, chordAt, 0.35f);
+    Stereo mix(Frames(length));
+    MixInto(mix, lead, 1.0f, -0.15f);
+    MixInto(mix, chord, 1.0f, 0.1f);
+    MixInto(mix, sparkle, 1.0f, 0.3f);
+    MixInto(mix, kick, 1.0f, 0.0f);
+    Stereo wet = Reverb(mix, 0.6, 0.5);
+    for (std::size_t n = 0; n < mix.Frames(); ++n) {
+        mix.left[n] += wet.left[n] * 0.45f;
+        mix.right[n] += wet.right[n] * 0.45f;
+    }
+    FadeEdges(mix, 0.0, 0.3);
+    return mix;
+}
+
+Stereo GameOverJingle() {
+    // Four falling notes, slower each time, over a low minor chord that fades.
+    constexpr double length = 2.8;
+    Mono lead(Frames(length));
+    double at = 0;
+    double gap = 0.22;
+    for (int note : {67, 66, 65, 64}) {
+        Tone t;
+        t.hz = MidiToHz(note);
+        t.endHz = MidiToHz(note) * 0.985;
+        t.wave = Wave::Triangle;
+        t.harmonics = 6;
+        t.brightness = 0.4;
+        t.gain = 0.16f;
+        t.attack = 0.01;
+        t.decay = 0.25;
+        t.sustain = 0.4f;
+        t.release = 0.2;
+        AddTone(lead, at, gap * 0.9, t);
+        at += gap;
+        gap += 0.06;
+    }
+    Mono pad(Frames(length));
+    for (int note : {48, 55, 60, 63}) {
+        Tone t;
+        t.hz = MidiToHz(note);
+        t.wave = Wave::Saw;
+        t.harmonics = 6;
+        t.brightness = 0.3;
+        t.gain = 0.05f;
+        t.attack = 0.05;
+        t.decay = 0.4;
+        t.sustain = 0.6f;
+        t.release = 1.0;
+        AddTone(pad, at - 0.1, 0.9, t);
+    }
+    Biquad::LowPass(1800).Filter(pad);
+    Stereo mix(Frames(length));
+    MixInto(mix, lead, 1.0f, 0.0f);
+    MixInto(mix, pad, 1.0f, 0.0f);
+    Stereo wet = Reverb(mix, 0.7, 0.5);
+    for (std::size_t n = 0; n < mix.Frames(); ++n) {
+        mix.left[n] += wet.left[n] * 0.5f;
+        mix.right[n] += wet.right[n] * 0.5f;
+    }
+    FadeEdges(mix, 0.0, 0.4);
+    return mix;
+}
+
 }  // namespace tools::sound

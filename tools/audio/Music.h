@@ -1,5 +1,5 @@
 #pragma once
-// The music: a looping track per map, and the two jingles. A track is composed from a
+// The music: a looping track per map, and the jingles. A track is composed from a
 // style (key, tempo, chords, instruments) and a seed: pad chords, a bass line, an
 // arpeggio, a melody in two-bar phrases (A A' B A) and drums. The loop is seamless: what
 // rings past the end (notes, reverb) is laid over its start.
@@ -39,8 +39,11 @@ MusicStyle StyleForMusic(std::string_view clipName, int mapIndex);
 double LoopSeconds(const MusicStyle& style);
 Stereo ComposeLoop(const MusicStyle& style);
 
-// The ready screen's jingle loops like music; the start jingle plays once.
+// The ready screen's jingle loops like music; the others play once: the start of play,
+// a level completed, a level lost.
 Stereo ReadyJingle();
 Stereo GameStartJingle();
+Stereo LevelCompleteJingle();
+Stereo GameOverJingle();
 
 }  // namespace tools::sound

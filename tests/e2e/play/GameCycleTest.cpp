@@ -100,7 +100,9 @@ class GameCycleTest : public engine::testing::SceneFixture {
         Finger().Release();
         Step(2);
     }
+    // The result screens' buttons can be pressed a moment after the panel shows.
     void TapButton() {
+        ASSERT_TRUE(WaitFor([] { return !app::VisibleButtonCentres().empty(); }, 60));
         auto buttons = app::VisibleButtonCentres();
         ASSERT_EQ(buttons.size(), 1u);
         Tap(buttons[0]);

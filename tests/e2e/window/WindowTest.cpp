@@ -13,6 +13,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,158 @@ TEST_F(WindowTest, AOnePixelWindowRunsItsFramesWithoutDrawingAny) {
     ASSERT_TRUE(reports.Last());
     EXPECT_EQ((*reports.Last())["frame"], 30);
     EXPECT_EQ((*reports.Last())["frameMs"]["count"], 0) << "a frame was drawn";
+}
+
+// The game's screens ("game" -> "ui" in the reports, UiStateReport).
+Json Ui(const Json& r) {
+    return Game(r).value("ui", Json::object());
+}
+
+// The centre of a control the reports place (picture pixels from the top-left), in the
+// window's coordinates.
+std::optional<std::pair<int, int>> CentreOf(const Json& report, const Json& rect) {
+    if (!rect.is_object())
+        return std::nullopt;
+    const Json& picture = report["picture"];
+    const double x =
+        picture["x"].get<double>() + rect["x"].get<double>() + rect["w"].get<double>() / 2;
+    const double y =
+        picture["y"].get<double>() + rect["y"].get<double>() + rect["h"].get<double>() / 2;
+    return std::pair{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+// Settings button -> panel, game time stopped -> sound off, the master group at -80 dB ->
+// resume, time runs -> Esc opens and closes -> a lost focus shows "Paused", the return
+// opens the panel -> the levels screen opens, a drag scrolls it and it snaps to a row ->
+// a finished level is replayed, and the level reached stays stored. All through the X
+// server, as a player's mouse and keyboard would do it.
+TEST_F(WindowTest, TheOptionsPanelPausesMutesAndClosesAndItsLevelsScreenReplaysALevel) {
+    START_SERVER_OR_SKIP();
+    {
+        engine::SqlitePreferenceStore store(folder_ / "data" /
+                                            engine::SqlitePreferenceStore::kFileName);
+        store.SetInt("CurrentLevel", 30);
+        store.Save();
+    }
+    auto game = StartGame({"--windowed", "720x1280"});
+    StateReports reports(*game);
+    ASSERT_TRUE(
+        reports.WaitFor([](const Json& r) { return r["reason"] == "start"; }, kStartTimeout))
+        << Stderr();
+    ExpectAll(reports, kBeforeTouch);
+    const unsigned long window = FindWindow();
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    Xdotool({"windowfocus", "--sync", id});
+    auto click = [&](const Json& report, const char* button) {
+        const auto at = CentreOf(report, Ui(report)["buttons"][button]);
+        ASSERT_TRUE(at) << button << " is not on screen: " << report.dump();
+        Xdotool(
+            {"mousemove", "--window", id, std::to_string(at->first), std::to_string(at->second)});
+        Xdotool({"click", "1"});
+    };
+    auto waitUi = [&](const char* what, std::function<bool(const Json&)> holds) {
+        auto found = reports.WaitFor([&](const Json& r) { return holds(Ui(r)); }, kStepTimeout);
+        EXPECT_TRUE(found) << "never seen: " << what << "\nlast report: "
+                           << (reports.Last() ? reports.Last()->dump() : "none") << "\n"
+                           << Stderr();
+        return found.value_or(Json::object());
+    };
+
+    Json now = waitUi("the settings button", [](const Json& ui) {
+        return ui.contains("buttons") && ui["buttons"]["settings"].is_object();
+    });
+    click(now, "settings");
+    now = waitUi("the panel open, the game paused", [](const Json& ui) {
+        return ui.value("optionsOpen", false) && ui["timeScale"] == 0;
+    });
+    const double pausedAt = Ui(now)["gameTime"].get<double>();
+    // Two reports later (they come every second) the game's clock has not moved.
+    for (int i = 0; i < 2; ++i)
+        now = waitUi("a later report", [](const Json& ui) { return ui.contains("gameTime"); });
+    EXPECT_EQ(Ui(now)["gameTime"].get<double>(), pausedAt) << "game time stands still";
+
+    click(now, "sound");
+    now = waitUi("sound off, the master group silent",
+                 [](const Json& ui) { return ui["soundOn"] == false && ui["masterDb"] == -80.0; });
+    click(now, "resume");
+    now = waitUi("the panel closed, time running", [](const Json& ui) {
+        return !ui.value("optionsOpen", true) && ui["timeScale"] == 1;
+    });
+    waitUi("game time going on",
+           [&](const Json& ui) { return ui.value("gameTime", 0.0) > pausedAt + 0.1; });
+
+    Xdotool({"key", "--window", id, "Escape"});
+    waitUi("Esc opened the panel", [](const Json& ui) { return ui.value("optionsOpen", false); });
+    Xdotool({"key", "--window", id, "Escape"});
+    waitUi("Esc closed it", [](const Json& ui) { return !ui.value("optionsOpen", true); });
+
+    ASSERT_TRUE(FocusRootWindow(server_->Display()));
+    const auto paused =
+        reports.WaitFor([](const Json& r) { return r["reason"] == "pause"; }, kStepTimeout);
+    ASSERT_TRUE(paused) << Stderr();
+    EXPECT_EQ(Ui(*paused)["pausedShown"], true) << "the window says it is paused";
+    Xdotool({"windowfocus", "--sync", id});
+    now = waitUi("back: the overlay gone, the panel up", [](const Json& ui) {
+        return !ui.value("pausedShown", true) && ui.value("optionsOpen", false);
+    });
+
+    click(now, "levels");
+    now = waitUi("the levels screen with the levels reached", [](const Json& ui) {
+        return ui["levels"].value("open", false) && ui["levels"]["count"] == 31 &&
+               !ui["levels"]["cells"].empty();
+    });
+    const double rowsBefore = Ui(now)["levels"]["rows"].get<double>();
+    // A drag down the grid, by hand: press, move in steps, let go.
+    const Json shown = Ui(now)["levels"]["cells"];
+    const auto grab = CentreOf(now, shown[shown.size() / 2]);
+    ASSERT_TRUE(grab);
+    Xdotool(
+        {"mousemove", "--window", id, std::to_string(grab->first), std::to_string(grab->second)});
+    Xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 8; ++step)
+        Xdotool({"mousemove", "--window", id, std::to_string(grab->first),
+                 std::to_string(grab->second + step * 30)});
+    Xdotool({"mouseup", "1"});
+    now = waitUi("scrolled and snapped to a whole row", [&](const Json& ui) {
+        const Json& levels = ui["levels"];
+        if (!levels.value("open", false) || levels.value("snapping", true) ||
+            levels.value("dragging", true))
+            return false;
+        const double rows = levels["rows"].get<double>();
+        return rows < rowsBefore - 0.5 && std::abs(rows - std::round(rows)) < 0.01;
+    });
+
+    // Replay the first finished level in view.
+    std::optional<int> chosen;
+    const Json inView = Ui(now)["levels"]["cells"];
+    for (const Json& cell : inView)
+        if (cell["level"].get<int>() < 30) {
+            chosen = cell["level"].get<int>();
+            const auto at = CentreOf(now, cell);
+            Xdotool({"mousemove", "--window", id, std::to_string(at->first),
+                     std::to_string(at->second)});
+            Xdotool({"click", "1"});
+            break;
+        }
+    ASSERT_TRUE(chosen);
+    const int level = *chosen;
+    EXPECT_TRUE(reports.WaitFor(
+        [level](const Json& r) {
+            return Game(r).value("level", -1) == level &&
+                   Game(r).value("readyScreenShown", false) == true &&
+                   Game(r).value("changingScene", true) == false;
+        },
+        kStepTimeout))
+        << "never replayed level " << level << "\n"
+        << Stderr();
+
+    ASSERT_TRUE(RequestWindowClose(server_->Display(), window));
+    const ExitStatus exit = WaitForExit(*game, reports);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << Stderr();
+    auto saved = SavedPreferences();
+    EXPECT_EQ(saved.GetInt("CurrentLevel"), 30) << "a replay leaves the level reached alone";
+    EXPECT_EQ(saved.GetInt("IsSoundActive", -1), 0) << "the switch was stored";
 }
 
 // These need no X server: the game stops before it would talk to one.

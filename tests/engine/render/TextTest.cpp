@@ -87,6 +87,17 @@ TEST(TextLayoutTest, ShrinkTakesTheLargestSizeThatFitsButNotBelowTheMinimum) {
     LayoutText(font, {"Any", false, 30}, "ok", {60, 40}, TextOverflow::Shrink, 4,
                TextAlignment::Center, layout);
     EXPECT_EQ(layout.pixelSize, 30);
+
+    // ShrinkLine never breaks a line: a long number shrinks whole onto one, where Shrink
+    // would cut it in two.
+    LayoutText(font, {"Any", false, 30}, "2147483647", {60, 40}, TextOverflow::Shrink, 4,
+               TextAlignment::Center, layout);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    LayoutText(font, {"Any", false, 30}, "2147483647", {60, 40}, TextOverflow::ShrinkLine, 4,
+               TextAlignment::Center, layout);
+    EXPECT_THAT(Lines(layout), ElementsAre("2147483647"));
+    EXPECT_EQ(layout.pixelSize, 12);
+    EXPECT_TRUE(layout.fits);
 }
 
 TEST(TextLayoutTest, LinesAreAlignedWithinTheWidestLine) {

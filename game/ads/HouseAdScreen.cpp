@@ -1,6 +1,8 @@
 #include "game/ads/HouseAdScreen.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -49,6 +51,8 @@ engine::UiText& Label(const std::string& name, RectTransform& parent, Vec2 at, V
     style.color = color;
     style.overflow = overflow;
     style.minSize = 18;
+    // The player's language's font, for the texts set later (a card's title) too.
+    style.font = Localization::LanguageFont();
     text.SetStyle(style);
     text.SetRaycastTarget(false);
     return text;
@@ -68,9 +72,13 @@ engine::Button& Button(const std::string& name, RectTransform& parent, Vec2 at, 
     RectTransform& rect = Element(name, parent, at, size);
     Image(rect, color, "ui_button");
     engine::UiText& label = Label("Text", rect, {0, 0}, size, fontSize, true, textColor, kFitted);
-    if (key.empty())
+    if (key.empty()) {
+        // A sign, not a word: the Latin font has it, whatever the language.
+        engine::TextStyle style = label.Style();
+        style.font = engine::TextStyle{}.font;
+        label.SetStyle(style);
         label.SetText(std::string(sign));
-    else
+    } else
         Localization::SetLanguageText(key, label);
     return rect.gameObject().AddComponent<engine::Button>();
 }
@@ -118,11 +126,30 @@ const char* FormatName(AdFormat format) {
 
 }  // namespace
 
+namespace {
+
+// A map's name in the player's language; a name the table does not know as it is.
+std::string MapTitle(const std::string& mapName) {
+    const std::pair<std::string_view, std::string_view> kMaps[] = {
+        {"Meadow Caves", Keys::kMapMeadowCaves},
+        {"Fungal Depths", Keys::kMapFungalDepths},
+        {"Crystal Grotto", Keys::kMapCrystalGrotto},
+        {"Magma Core", Keys::kMapMagmaCore},
+    };
+    for (const auto& [name, key] : kMaps)
+        if (name == mapName)
+            return Localization::LanguageText(key);
+    return mapName;
+}
+
+}  // namespace
+
 std::vector<HouseAdScreen::Card> HouseAdScreen::GameCards() {
     std::vector<Card> cards;
     const auto& maps = Scripts::LevelSystem::LevelDesigner::Instance().Maps();
     for (std::size_t i = 0; i < maps.size(); ++i)
-        cards.push_back({"ad_card_" + SkySlug(maps[i].groundBackgroundMaterial), maps[i].mapName,
+        cards.push_back({"ad_card_" + SkySlug(maps[i].groundBackgroundMaterial),
+                         MapTitle(maps[i].mapName),
                          Localization::LanguageText(kTips[i % std::size(kTips)])});
     if (cards.empty())
         cards.push_back({"", "Deepdrop", Localization::LanguageText(kTips[0])});
@@ -355,12 +382,12 @@ void HouseAdScreen::BuildBanner() {
                 _onBannerClick();
         })
         .AddTo(*this);
-    RectTransform& tag = Element("AdTag", banner, {0, 0}, {56, 32});
+    RectTransform& tag = Element("AdTag", banner, {0, 0}, {124, 40});
     tag.SetAnchors({0, 1}, {0, 1});
-    tag.SetAnchoredPosition({40, -24});
+    tag.SetAnchoredPosition({74, -24});
     Image(tag, kTagColor, "ui_button");
     Localization::SetLanguageText(Keys::kAdTag,
-                                  Label("Text", tag, {0, 0}, {56, 32}, 20, true, kInk, kFitted));
+                                  Label("Text", tag, {0, 0}, {116, 40}, 20, true, kInk, kFitted));
     _bannerText = &Label("Text", banner, {90, 0}, {470, 90}, 30, true, Color::White(),
                          engine::TextOverflow::Shrink);
     _banner = &banner;

@@ -93,6 +93,12 @@ inline constexpr std::string_view kThanksForWatching = "ご視聴ありがとう
 inline constexpr std::string_view kRewardEarned = "報酬ゲット！";
 inline constexpr std::string_view kRewardIn = "報酬まであと {0}";
 inline constexpr std::string_view kBannerLine = "{0}：Deepdropでもっと深く";
+// The maps' names, as the house network's cards show them (the level table's mapName is
+// the English one).
+inline constexpr std::string_view kMapMeadowCaves = "草原の洞窟";
+inline constexpr std::string_view kMapFungalDepths = "キノコの深淵";
+inline constexpr std::string_view kMapCrystalGrotto = "水晶の洞穴";
+inline constexpr std::string_view kMapMagmaCore = "マグマの核";
 
 inline constexpr std::array kAll{
     kTapToStart,
@@ -155,6 +161,10 @@ inline constexpr std::array kAll{
     kRewardEarned,
     kRewardIn,
     kBannerLine,
+    kMapMeadowCaves,
+    kMapFungalDepths,
+    kMapCrystalGrotto,
+    kMapMagmaCore,
 };
 
 }  // namespace Scripts::Localization::Keys

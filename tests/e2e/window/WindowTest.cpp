@@ -347,6 +347,8 @@ TEST_F(WindowTest, TheOptionsPanelPausesMutesAndClosesAndItsLevelsScreenReplaysA
         engine::SqlitePreferenceStore store(folder_ / "data" /
                                             engine::SqlitePreferenceStore::kFileName);
         store.SetInt("CurrentLevel", 30);
+        // Past the consent dialog of a first start, which another test answers.
+        store.SetInt("HouseAdsConsent", 0);
         store.Save();
     }
     auto game = StartGame({"--windowed", "720x1280"});

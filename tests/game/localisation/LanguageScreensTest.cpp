@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/HouseAdScreen.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/localisation/LocalizationDatabase.h"
 #include "game/localisation/LocalizationKeys.h"
@@ -289,6 +291,29 @@ TEST_P(LanguageScreensTest, EveryScreenShowsTheLanguageAndEveryTextFitsItsBox) {
         ExpectShown(Keys::kLoading, row);
         ExpectDrawnTextsFit("boot");
         ExpectEveryTextFits("boot");
+        // The house network's screens, as its SDK shows them: the consent dialog, a
+        // rewarded ad counting down and then paid, the banner.
+        auto& house = engine::GameObject::Create("HouseAds").AddComponent<Ads::HouseAdScreen>();
+        house.ShowConsent([](bool) {});
+        Step(2);
+        ExpectShown(Keys::kYourPrivacy, row);
+        ExpectShown(Keys::kConsentBody, row);
+        ExpectDrawnTextsFit("consent");
+        TapButton(house.AcceptButton(), "the consent dialog's accept button");
+        const std::vector<Ads::HouseAdScreen::Card> cards = Ads::HouseAdScreen::GameCards();
+        ASSERT_FALSE(cards.empty());
+        house.ShowAd(Ads::AdFormat::Rewarded, cards.front(), 3, {}, {}, {});
+        Step(2);
+        ExpectShown(Keys::kRewardIn, row, {"3"});
+        ExpectDrawnTextsFit("rewarded ad");
+        Step(200);
+        ExpectShown(Keys::kRewardEarned, row);
+        ExpectDrawnTextsFit("rewarded ad, paid");
+        TapButton(house.CloseButton(), "the ad's close button");
+        house.ShowBanner(cards.back(), engine::Color::White(), 112,
+                         Ads::BannerPosition::BottomCenter, {});
+        Step(2);
+        ExpectDrawnTextsFit("banner");
 
         Start(size, row.language, false);
         engine().Boot(Scenes::kGameScene);

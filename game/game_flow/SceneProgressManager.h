@@ -132,9 +132,9 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::CancellationTokenSource _cts;
     engine::AudioClipPtr _bgmClip;
     int _level = 0;
+    bool _isReplay = false;
     engine::Subject<engine::Unit> _onLevelStart;
     engine::Subject<LevelOutcome> _onLevelEnd;
-    bool _isReplay = false;
 };
 
 }  // namespace Main::Scripts::System

@@ -38,6 +38,9 @@ inline constexpr std::string_view kResume = "再開";
 inline constexpr std::string_view kReplayHint = "クリアしたレベルをタップしてもう一度遊ぼう";
 inline constexpr std::string_view kNowPlaying = "プレイ中";
 inline constexpr std::string_view kLanguage = "言語";
+// The row that asks the ads' consent question again.
+inline constexpr std::string_view kAdConsent = "広告の同意";
+inline constexpr std::string_view kChange = "変更";
 // Under the language picker, shown in the language chosen (not the one in use).
 inline constexpr std::string_view kAppliesAtNextStart = "次回の起動から反映されます";
 inline constexpr std::string_view kPaused = "一時停止中";
@@ -123,6 +126,8 @@ inline constexpr std::array kAll{
     kReplayHint,
     kNowPlaying,
     kLanguage,
+    kAdConsent,
+    kChange,
     kAppliesAtNextStart,
     kPaused,
     kComeBackToGoOn,

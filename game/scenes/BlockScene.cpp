@@ -8,6 +8,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiElements.h"
+#include "game/ads/GDPR.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSetup.h"
 #include "game/audio/GameClips.h"
@@ -20,6 +21,8 @@
 #include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/hints/HintCoordinator.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/FieldRewards.h"
 #include "game/rewards/StarManager.h"
 #include "game/scenes/AdsUi.h"
@@ -40,6 +43,7 @@
 #include "game/stage/LevelParameters.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AimingCameraHold.h"
+#include "game/ui/FieldViewport.h"
 #include "game/ui/LevelSelectScreen.h"
 #include "game/ui/OptionManager.h"
 #include "game/ui/ParticleTrigger.h"
@@ -51,6 +55,7 @@ namespace Scenes {
 namespace {
 
 using Main::Scripts::System::SceneProgressManager;
+namespace Localization = Scripts::Localization;
 
 constexpr float kBallStartHeight = 2;
 constexpr float kSkyDepth = 12;
@@ -198,6 +203,11 @@ void BuildBlockScene() {
     const Hud hud = BuildHud({effects.coins, effects.stars, effects.gems});
     const RewardCounters& counters = hud.counters;
     BuildHeartsDisplay();
+    // The field is seen between the HUD's top band and the banner's strip.
+    auto& fieldView = rig.camera->gameObject().AddComponent<UI::FieldViewport>();
+    fieldView.camera = rig.camera;
+    fieldView.top = hud.band;
+    fieldView.bottom = hud.bannerStrip;
 
     // What the field's news sets off above it.
     Player::ConnectFieldRewards(field);
@@ -233,6 +243,14 @@ void BuildBlockScene() {
 
     auto& options = AddManager<UI::OptionManager>();
     const OptionsScreens screens = BuildOptionsPanel(options, *hud.settingsButton);
+    // The ads' consent, asked again when the player wants: the house network's dialog
+    // comes up over the panel and its answer goes to the attribution at once.
+    const UI::OptionRow consent = options.AddRow("Ad consent", "Change");
+    Localization::SetLanguageText(Localization::Keys::kAdConsent, *consent.label);
+    Localization::SetLanguageText(Localization::Keys::kChange, *consent.value);
+    consent.button->OnClickAsObservable()
+        .Subscribe([](const engine::Unit&) { Ads::GDPR::ShowDynamic(); })
+        .AddTo(*consent.button);
     options.Init({counters.star, counters.coin});
 
     BuildSceneSounds(field);
@@ -243,6 +261,7 @@ void BuildBlockScene() {
     report.hapticSwitch = screens.hapticSwitch;
     report.levelsButton = screens.levelsButton;
     report.resumeButton = screens.resumeButton;
+    report.consentButton = consent.button;
     report.nextButton = results.next;
     report.retryButton = results.retry;
     report.levels = screens.levels;

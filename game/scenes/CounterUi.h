@@ -31,6 +31,9 @@ inline constexpr engine::Vec2 kGemAt{-kMargin - kRowHeight - 12, -kMargin};
 inline constexpr float kLevelLeft = kMargin + kCounterSize.x + 12;
 // The top band the counters take, which the field is kept out of.
 inline constexpr float kBandHeight = kMargin + 2 * kRowHeight + kRowGap + kMargin;
+// The strip kept along the bottom of the screen for the banner ad (the house banner's
+// height): the field is seen above it.
+inline constexpr float kBannerStripHeight = 112;
 // How far below the band "POWER UP!" starts, over the middle of the field.
 inline constexpr float kPowerUpDrop = 140;
 }  // namespace HudLayout

@@ -1,6 +1,7 @@
 #include "game/scenes/HudUi.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiImage.h"
 #include "game/scenes/ScreenOrder.h"
@@ -37,6 +38,25 @@ engine::RectTransform& BuildBand(engine::RectTransform& safe) {
     return band;
 }
 
+// Under the banner when one is up, and a quiet floor for the field when none is. It
+// takes the touches there: the blocks it covers are out of play.
+engine::RectTransform& BuildBannerStrip(engine::RectTransform& canvas) {
+    engine::RectTransform& strip = engine::CreateUiElement("BannerStrip", canvas);
+    strip.SetAnchors({0, 0}, {1, 0});
+    strip.SetPivot({0.5f, 0});
+    strip.SetOffsetMin({-kBandOverreach, -kBandOverreach});
+    strip.SetOffsetMax({kBandOverreach, HudLayout::kBannerStripHeight});
+    strip.gameObject().AddComponent<engine::UiImage>().SetColor({0.05f, 0.06f, 0.11f, 0.94f});
+    engine::RectTransform& edge = engine::CreateUiElement("Edge", strip);
+    edge.SetAnchors({0, 1}, {1, 1});
+    edge.SetPivot({0.5f, 0});
+    edge.SetSizeDelta({0, 4});
+    auto& line = edge.gameObject().AddComponent<engine::UiImage>();
+    line.SetColor({0.35f, 0.4f, 0.6f, 0.9f});
+    line.SetRaycastTarget(false);
+    return strip;
+}
+
 }  // namespace
 
 Hud BuildHud(const CounterParticles& particles) {
@@ -45,6 +65,11 @@ Hud BuildHud(const CounterParticles& particles) {
     engine::RectTransform& safe = CreateSafeArea(canvas);
     hud.safeArea = &safe;
     hud.band = &BuildBand(safe);
+    // On a canvas scaled by the screen's width, as the banner's own is: the strip is
+    // where the banner is on any screen shape.
+    engine::RectTransform& stripCanvas = engine::CreateCanvas("BannerStripCanvas");
+    stripCanvas.gameObject().GetComponent<engine::Canvas>()->SetSortingOrder(ScreenOrder::kHud);
+    hud.bannerStrip = &BuildBannerStrip(stripCanvas);
     hud.counters = BuildCounters(safe, particles);
     hud.depth = &BuildDepthGauge(safe);
 

@@ -15,6 +15,7 @@
 #include "game/hints/SwipeTutorial.h"
 #include "game/localisation/LocalizationDatabase.h"
 #include "game/localisation/LocalizationKeys.h"
+#include "game/scenes/CounterUi.h"
 #include "game/stage/TutorialLayouts.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMessageManager.h"
@@ -177,6 +178,7 @@ engine::GameObject& BuildCeilingCover(RectTransform& canvas) {
     RectTransform& band = engine::CreateUiElement("Band", cover);
     band.SetAnchors({0, 0}, {1, 0.42f});
     band.SetSizeDelta({0, 0});
+    band.SetOffsetMin({0, HudLayout::kBannerStripHeight});  // clear of the banner ad
     Image(band, nullptr, {0.08f, 0.02f, 0.04f, 0.86f});
     TextBand("Title", band, 0.62f, 0.92f, Keys::kCeilingWarning, 60, {1, 0.82f, 0.3f, 1}, true);
     TextBand("Note", band, 0.1f, 0.6f, Keys::kCeilingNote, 36, kTitleColor, false);

@@ -54,7 +54,7 @@ class ResultScreen : public engine::Component {
   public:
     // --- scene settings ---
     LevelOutcomeKind outcome = LevelOutcomeKind::Complete;
-    engine::Ref<engine::UiText> title;
+    engine::Ref<engine::UiText> title;       // set once by the builder, in the player's language
     engine::Ref<engine::UiText> starText;    // complete
     engine::Ref<engine::UiText> coinText;    // complete
     engine::Ref<engine::UiText> gemText;     // complete

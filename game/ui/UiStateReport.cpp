@@ -115,7 +115,7 @@ nlohmann::json UiStateReport::Fields() const {
         {"settings", RectOf(settingsButton.Get())}, {"sound", RectOf(soundSwitch.Get())},
         {"haptic", RectOf(hapticSwitch.Get())},     {"levels", RectOf(levelsButton.Get())},
         {"resume", RectOf(resumeButton.Get())},     {"next", RectOf(nextButton.Get())},
-        {"retry", RectOf(retryButton.Get())}};
+        {"retry", RectOf(retryButton.Get())},       {"consent", RectOf(consentButton.Get())}};
     return out;
 }
 

@@ -26,6 +26,7 @@ class UiStateReport final : public engine::Component {
     engine::Ref<engine::Button> hapticSwitch;
     engine::Ref<engine::Button> levelsButton;
     engine::Ref<engine::Button> resumeButton;
+    engine::Ref<engine::Button> consentButton;
     engine::Ref<engine::Button> nextButton;
     engine::Ref<engine::Button> retryButton;
     engine::Ref<LevelSelectScreen> levels;

@@ -26,14 +26,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/GDPR.h"
+#include "game/ads/HouseAdNetwork.h"
+#include "game/ads/HouseAdScreen.h"
 #include "game/audio/AudioManager.h"
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
+#include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/rewards/ItemSweeper.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/GameScenes.h"
 #include "game/stage/Ceiling.h"
 #include "game/ui/AimingCameraHold.h"
@@ -68,6 +74,7 @@ class OptionsSceneTest : public engine::testing::SceneFixture {
     }
     void TearDown() override {
         SceneFixture::TearDown();
+        Ads::AdsManager::Install(nullptr);  // the next test starts on a quiet network
         hapticScope_.reset();
         soundScope_.reset();
         prefs_.reset();
@@ -323,6 +330,120 @@ TEST_F(OptionsSceneTest, TheGameOverScreenSaysTheCeilingCaughtYouAndWhatIsKept) 
     EXPECT_EQ(SoundsOf("jingle_game_over"), 1);
     EXPECT_FALSE(flow->retryButton->IsInteractable()) << "not at once";
     ASSERT_TRUE(StepUntil([flow] { return flow->retryButton->IsInteractable(); }, 60));
+}
+
+TEST_F(OptionsSceneTest, TheConsentRowBringsTheConsentDialogBackOverThePanel) {
+    auto network = std::make_unique<Ads::HouseAdNetwork>();
+    Ads::HouseAdNetwork& house = *network;
+    Ads::AdsManager::Install(std::move(network));
+    Load(3);
+    Press(Options().btnOpen.Get(), "the settings button");
+    Step(30);
+    Press(RowButton("Ad consent"), "the consent row");
+    ASSERT_TRUE(Ads::GDPR::IsConsentFormShowing());
+    ASSERT_NE(house.Screen(), nullptr);
+    Step(10);
+    Press(house.Screen()->DeclineButton(), "the dialog's decline button");
+    EXPECT_FALSE(Ads::GDPR::IsConsentFormShowing());
+    EXPECT_EQ(Ads::GDPR::Consent(), Ads::ConsentOutcome::Declined);
+    EXPECT_TRUE(Options().IsOpen()) << "the panel waits under the dialog";
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+}
+
+// Regression: a tap on the "Tap to start" label itself did not start the level.
+TEST_F(OptionsSceneTest, ATapOnTheTapToStartLabelStartsTheLevel) {
+    Load(3);
+    auto* flow = SceneProgressManager::Instance();
+    engine::Canvas::ForceUpdateCanvases();
+    engine::GameObject* label = engine::World::Find("TapToStart");
+    ASSERT_NE(label, nullptr);
+    const engine::Rect r = label->GetComponent<engine::RectTransform>()->ScreenRect();
+    Tap({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_TRUE(StepUntil([flow] { return !flow->gameStartPanel->ActiveInHierarchy(); }, 120))
+        << "the ready screen is still up";
+    EXPECT_FALSE(Options().IsOpen());
+}
+
+// The field is seen between the HUD's band and the banner's strip: the camera frames it
+// there, a press just above the strip takes the block under it, and a press on the strip
+// (where the banner is) reaches no block.
+TEST_F(OptionsSceneTest, TheFieldIsSeenAndTouchedAboveTheBannerStrip) {
+    engine::PlayerPrefs::SetInt("CeilingDanger", 1);  // its warning would take the touches
+    Load(5);
+    Tap({360, 640});
+    Step(90);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect strip =
+        engine::World::Find("BannerStrip")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect band =
+        engine::World::Find("TopBand")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(strip.YMax(), 112, 1) << "as tall as the house banner";
+    engine::Camera* view = engine::Camera::main();
+    const engine::Rect vp = view->ViewportRect();
+    EXPECT_NEAR(vp.y * 1280, strip.YMax(), 1);
+    EXPECT_NEAR((vp.y + vp.height) * 1280, band.y, 1);
+    const engine::Vec3 ball = view->WorldToScreenPoint(
+        Scripts::Player::BallManager::Instance()->CurrentBall()->transform().Position());
+    EXPECT_GT(ball.y, strip.YMax() + 60) << "the ball is in the free part";
+    EXPECT_LT(ball.y, band.y - 30);
+
+    // The lowest block wholly in view, and one under the strip.
+    Scripts::BlockSystem::PuzzleBlock* low = nullptr;
+    Scripts::BlockSystem::PuzzleBlock* hidden = nullptr;
+    float lowY = 1e9f;
+    for (auto* block : engine::World::FindObjectsOfType<Scripts::BlockSystem::PuzzleBlock>()) {
+        if (!block->CanSwipeMove() || block->IsBreak())
+            continue;
+        const engine::Vec3 p = view->WorldToScreenPoint(block->CenterPosition());
+        if (p.x < 100 || p.x > 620)
+            continue;
+        if (p.y > strip.YMax() + 40 && p.y < lowY) {
+            low = block;
+            lowY = p.y;
+        }
+        if (p.y > 20 && p.y < strip.YMax() - 20)
+            hidden = block;
+    }
+    ASSERT_NE(low, nullptr) << "no block above the strip";
+    auto* field = Scripts::BlockSystem::BlockManager::Instance();
+    const engine::Vec3 at = view->WorldToScreenPoint(low->CenterPosition());
+    Finger().Press(engine::Vec2{at.x, at.y});
+    Step(3);
+    EXPECT_TRUE(field->IsDrag()) << "the block just above the strip is taken";
+    Finger().Release();
+    Step(3);
+    if (hidden) {
+        const engine::Vec3 under = view->WorldToScreenPoint(hidden->CenterPosition());
+        Finger().Press(engine::Vec2{under.x, under.y});
+        Step(3);
+        EXPECT_FALSE(field->IsDrag()) << "a block under the strip is out of play";
+        Finger().Release();
+        Step(3);
+    }
+}
+
+// A house banner that is up lifts the field's bottom to its top edge wherever it is
+// taller than the strip (a tablet's banner is).
+TEST_F(OptionsSceneTest, AShownHouseBannerTallerThanTheStripLiftsTheField) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Restart();
+        engine::Screen::SetSize(width, height);
+        RegisterGameScenes();
+        engine().Boot(kBannerPreviewScene);
+        auto* house = dynamic_cast<Ads::HouseAdNetwork*>(&Ads::AdsManager::Instance().Sdk());
+        ASSERT_NE(house, nullptr);
+        ASSERT_TRUE(StepUntil(
+            [house] { return house->Screen() && house->Screen()->IsBannerShown(); }, 120));
+        Step(2);
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect banner = house->Screen()->BannerRect()->ScreenRect();
+        const engine::Rect strip =
+            engine::World::Find("BannerStrip")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const float bottom = engine::Camera::main()->ViewportRect().y * height;
+        EXPECT_NEAR(bottom, std::max(banner.YMax(), strip.YMax()), 1);
+        EXPECT_GE(bottom, banner.YMax() - 0.5f) << "the field is seen above the banner";
+    }
 }
 
 // Regression: the camera scrolled the field away under a mouse that pointed at a block,

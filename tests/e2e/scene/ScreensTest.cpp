@@ -1,10 +1,10 @@
 // Every screen of the game, headless, at the screen sizes players have (a 720 x 1280
 // phone, a tall 1080 x 2340 one, a 768 x 1024 tablet, a 1280 x 720 landscape window), at
 // the largest level and counts a save can hold: each text fits its box at the size it is
-// drawn, nothing leaves the screen, and the HUD's pieces never overlap nor let the field
-// show behind them. The screens are reached as a player reaches them: the finger on the
-// settings button, the levels row, Esc, a lost focus; only the level's end is called
-// as its owners call it.
+// drawn, nothing leaves the screen, the HUD's pieces never overlap nor let the field
+// show behind them, and nothing a player reads or presses lies under the banner ad.
+// The screens are reached as a player reaches them: the finger on the settings button,
+// the levels row, Esc, a lost focus; only the level's end is called as its owners call it.
 //
 // With DEEPDROP_SCREENS_DIR set, each screen is also written there as a PNG
 // (<screen>_<width>x<height>.png), to be looked at.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Keyboard.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/GameScenes.h"
@@ -182,6 +184,55 @@ class ScreensTest : public engine::testing::SceneFixture {
             EXPECT_LE(band.y, rects[i].y + 0.5f) << names[i] << " hangs below the band";
     }
 
+    // Nothing a player reads or presses lies on the strip at the bottom that the banner ad
+    // takes (the part of a text or a button that a scroll area shows counts), and the
+    // field is seen above it.
+    void ExpectClearOfBanner(const std::string& screen) {
+        SCOPED_TRACE(screen + " over the banner at " + std::to_string(size_.width) + "x" +
+                     std::to_string(size_.height));
+        const engine::Rect strip = RectNamed("BannerStrip");
+        const float floor = strip.YMax() - 0.5f;
+        // The house banner: 112 units of a canvas scaled by the screen's width.
+        EXPECT_NEAR(strip.YMax(), 112.0f * size_.width / 720, 1) << "the banner's height";
+        auto shown = [](engine::Rect r, engine::Rect clip) {
+            const float x = std::max(r.x, clip.x), y = std::max(r.y, clip.y);
+            const float w = std::min(r.XMax(), clip.XMax()) - x;
+            const float h = std::min(r.YMax(), clip.YMax()) - y;
+            return w > 0.5f && h > 0.5f ? std::optional<engine::Rect>({x, y, w, h}) : std::nullopt;
+        };
+        const engine::Rect view = engine::Camera::main()->ViewportRect();
+        EXPECT_NEAR(view.y * size_.height, strip.YMax(), 1) << "the field is seen above it";
+        // The house banner is as tall as a share of the screen's width: across a landscape
+        // screen (which the game's letterboxed picture never is) it takes over a quarter of
+        // the height, and the screens are not laid out around that.
+        if (size_.width > size_.height)
+            return;
+        engine::UiDrawList items;
+        engine::Canvas::CollectDrawItems(items);
+        for (const engine::UiDrawItem& item : items) {
+            if (item.kind != engine::UiDrawItem::Kind::Text)
+                continue;
+            const auto r = item.clipped ? shown(item.rect, item.clip) : item.rect;
+            if (r) {
+                EXPECT_GE(r->y, floor) << "\"" << item.text << "\" " << Describe(*r);
+            }
+        }
+        for (const engine::Button* button : engine::World::FindObjectsOfType<engine::Button>()) {
+            if (!button->IsActiveAndEnabled())
+                continue;
+            std::optional<engine::Rect> r =
+                button->GetComponent<engine::RectTransform>()->ScreenRect();
+            for (const engine::Transform* up = button->transform().Parent(); up && r;
+                 up = up->Parent())
+                if (up->gameObject().GetComponent<engine::RectMask>())
+                    r = shown(*r,
+                              up->gameObject().GetComponent<engine::RectTransform>()->ScreenRect());
+            if (r) {
+                EXPECT_GE(r->y, floor) << button->Name() << " " << Describe(*r);
+            }
+        }
+    }
+
     void Shoot(const std::string& screen) {
         if (shots_.empty() || !pipeline_)
             return;
@@ -216,12 +267,14 @@ TEST_F(ScreensTest, EveryTextOfEveryScreenFitsAtEverySizeWithTheLargestLevelAndC
         EXPECT_EQ(SceneProgressManager::Instance()->PlayedLevel(), kMax);
         ExpectTextsFit("ready");
         ExpectHudApart();
+        ExpectClearOfBanner("ready");
 
         OptionManager* options = OptionManager::Instance();
         TapButton(options->btnOpen.Get(), "the settings button");
         Step(30);
         ASSERT_TRUE(options->IsOpen());
         ExpectTextsFit("options");
+        ExpectClearOfBanner("options");
 
         auto* levels = engine::World::FindObjectOfType<Scripts::UI::LevelSelectScreen>(true);
         ASSERT_NE(levels, nullptr);
@@ -233,6 +286,7 @@ TEST_F(ScreensTest, EveryTextOfEveryScreenFitsAtEverySizeWithTheLargestLevelAndC
         ASSERT_TRUE(levels->IsOpen());
         EXPECT_EQ(levels->ListedCount(), Scripts::UI::LevelSelectScreen::kMaxCells);
         ExpectTextsFit("levels");
+        ExpectClearOfBanner("levels");
 
         engine::Keyboard::Push(engine::Key::Escape);
         Step(20);
@@ -256,9 +310,11 @@ TEST_F(ScreensTest, EveryTextOfEveryScreenFitsAtEverySizeWithTheLargestLevelAndC
         Step(60);
         ExpectTextsFit("playing");
         ExpectHudApart();
+        ExpectClearOfBanner("playing");
         SceneProgressManager::Instance()->GameOver();
         Step(90);
         ExpectTextsFit("gameover");
+        ExpectClearOfBanner("gameover");
 
         // A new scene for the other end of a level.
         engine().Boot(kGameScene);
@@ -270,6 +326,7 @@ TEST_F(ScreensTest, EveryTextOfEveryScreenFitsAtEverySizeWithTheLargestLevelAndC
         Step(150);
         ASSERT_TRUE(SceneProgressManager::Instance()->gameCompletePanel->ActiveInHierarchy());
         ExpectTextsFit("complete");
+        ExpectClearOfBanner("complete");
     }
 }
 

@@ -347,8 +347,7 @@ TEST_F(WindowTest, TheOptionsPanelPausesMutesAndClosesAndItsLevelsScreenReplaysA
         engine::SqlitePreferenceStore store(folder_ / "data" /
                                             engine::SqlitePreferenceStore::kFileName);
         store.SetInt("CurrentLevel", 30);
-        // Past the consent dialog of a first start, which another test answers.
-        store.SetInt("HouseAdsConsent", 0);
+        store.SetInt("HouseAdsConsent", 1);  // answered at an earlier start
         store.Save();
     }
     auto game = StartGame({"--windowed", "720x1280"});
@@ -413,6 +412,25 @@ TEST_F(WindowTest, TheOptionsPanelPausesMutesAndClosesAndItsLevelsScreenReplaysA
     now = waitUi("back: the overlay gone, the panel up", [](const Json& ui) {
         return !ui.value("pausedShown", true) && ui.value("optionsOpen", false);
     });
+
+    // The consent row brings the dialog back over the panel; declined, the panel waits.
+    click(now, "consent");
+    const auto dialog =
+        reports.WaitFor([](const Json& r) { return ConsentDialog(r).is_object(); }, kStepTimeout);
+    ASSERT_TRUE(dialog) << "the consent row showed no dialog\n" << Stderr();
+    const Json decline = ConsentDialog(*dialog)["decline"];
+    ASSERT_TRUE(decline.is_array()) << dialog->dump();
+    Xdotool({"mousemove", "--window", id,
+             std::to_string(static_cast<int>(decline[0].get<double>())),
+             std::to_string(1280 - static_cast<int>(decline[1].get<double>()))});
+    Xdotool({"click", "1"});
+    const auto answered = reports.WaitFor(
+        [](const Json& r) {
+            return !ConsentDialog(r).is_object() && Ui(r).value("optionsOpen", false);
+        },
+        kStepTimeout);
+    ASSERT_TRUE(answered) << "the dialog stayed, or the panel went with it\n" << Stderr();
+    now = *answered;
 
     click(now, "levels");
     now = waitUi("the levels screen with the levels reached", [](const Json& ui) {

@@ -1,18 +1,24 @@
 #include "game/ads/HouseAdScreen.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventReceiver.h"
 #include "engine/ui/UiElements.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/stage/LevelDesigner.h"
 
 namespace Ads {
 
 namespace {
 
+namespace Localization = Scripts::Localization;
+namespace Keys = Scripts::Localization::Keys;
 using engine::Color;
 using engine::RectTransform;
 using engine::Vec2;
@@ -20,15 +26,13 @@ using engine::Vec2;
 constexpr Color kAdBackdrop{0.06f, 0.07f, 0.12f, 1};
 constexpr Color kTagColor{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kInk{0.12f, 0.1f, 0.08f, 1};
-constexpr Color kAccept{0.3f, 0.72f, 0.42f, 1};
-constexpr Color kDecline{0.55f, 0.58f, 0.66f, 1};
+constexpr Color kAcceptColor{0.3f, 0.72f, 0.42f, 1};
+constexpr Color kDeclineColor{0.55f, 0.58f, 0.66f, 1};
+// A text that wraps and shrinks to its box in a language whose words run long.
+constexpr engine::TextOverflow kFitted = engine::TextOverflow::Shrink;
 
-const char* const kTips[] = {
-    "Drag a block through the grid to link it with blocks of its colour under the ball.",
-    "A strike on one block of a body hits the whole body: build big bodies.",
-    "Coloured blocks drop gems, and gems power the ball up.",
-    "Mind the ceiling: every touch of its spikes costs a heart.",
-};
+const std::string_view kTips[] = {Keys::kTipDrag, Keys::kTipBody, Keys::kTipGems,
+                                  Keys::kTipCeiling};
 
 RectTransform& Element(const std::string& name, RectTransform& parent, Vec2 at, Vec2 size) {
     RectTransform& rect = engine::CreateUiElement(name, parent);
@@ -47,6 +51,8 @@ engine::UiText& Label(const std::string& name, RectTransform& parent, Vec2 at, V
     style.color = color;
     style.overflow = overflow;
     style.minSize = 18;
+    // The player's language's font, for the texts set later (a card's title) too.
+    style.font = Localization::LanguageFont();
     text.SetStyle(style);
     text.SetRaycastTarget(false);
     return text;
@@ -61,10 +67,19 @@ engine::UiImage& Image(RectTransform& rect, Color color, const std::string& spri
 }
 
 engine::Button& Button(const std::string& name, RectTransform& parent, Vec2 at, Vec2 size,
-                       Color color, const std::string& text, float fontSize, Color textColor) {
+                       Color color, std::string_view key, float fontSize, Color textColor,
+                       std::string_view sign = {}) {
     RectTransform& rect = Element(name, parent, at, size);
     Image(rect, color, "ui_button");
-    Label("Text", rect, {0, 0}, size, fontSize, true, textColor).SetText(text);
+    engine::UiText& label = Label("Text", rect, {0, 0}, size, fontSize, true, textColor, kFitted);
+    if (key.empty()) {
+        // A sign, not a word: the Latin font has it, whatever the language.
+        engine::TextStyle style = label.Style();
+        style.font = engine::TextStyle{}.font;
+        label.SetStyle(style);
+        label.SetText(std::string(sign));
+    } else
+        Localization::SetLanguageText(key, label);
     return rect.gameObject().AddComponent<engine::Button>();
 }
 
@@ -111,14 +126,33 @@ const char* FormatName(AdFormat format) {
 
 }  // namespace
 
+namespace {
+
+// A map's name in the player's language; a name the table does not know as it is.
+std::string MapTitle(const std::string& mapName) {
+    const std::pair<std::string_view, std::string_view> kMaps[] = {
+        {"Meadow Caves", Keys::kMapMeadowCaves},
+        {"Fungal Depths", Keys::kMapFungalDepths},
+        {"Crystal Grotto", Keys::kMapCrystalGrotto},
+        {"Magma Core", Keys::kMapMagmaCore},
+    };
+    for (const auto& [name, key] : kMaps)
+        if (name == mapName)
+            return Localization::LanguageText(key);
+    return mapName;
+}
+
+}  // namespace
+
 std::vector<HouseAdScreen::Card> HouseAdScreen::GameCards() {
     std::vector<Card> cards;
     const auto& maps = Scripts::LevelSystem::LevelDesigner::Instance().Maps();
     for (std::size_t i = 0; i < maps.size(); ++i)
-        cards.push_back({"ad_card_" + SkySlug(maps[i].groundBackgroundMaterial), maps[i].mapName,
-                         kTips[i % std::size(kTips)]});
+        cards.push_back({"ad_card_" + SkySlug(maps[i].groundBackgroundMaterial),
+                         MapTitle(maps[i].mapName),
+                         Localization::LanguageText(kTips[i % std::size(kTips)])});
     if (cards.empty())
-        cards.push_back({"", "Deepdrop", kTips[0]});
+        cards.push_back({"", "Deepdrop", Localization::LanguageText(kTips[0])});
     return cards;
 }
 
@@ -152,19 +186,18 @@ void HouseAdScreen::BuildConsent() {
     Image(root, {0, 0, 0, 0.72f});
     RectTransform& panel = Element("Panel", root, {0, 0}, {640, 820});
     Image(panel, {0.97f, 0.96f, 0.93f, 1}, "ui_panel");
-    Label("Title", panel, {0, 320}, {560, 80}, 50, true, kInk).SetText("Your privacy");
-    Label("Body", panel, {0, 70}, {560, 380}, 29, false, kInk, engine::TextOverflow::Shrink)
-        .SetText(
-            "Deepdrop shows its own ads, made by the game itself. With your consent it also "
-            "counts a few events (levels started and completed, ads watched) in events.jsonl "
-            "in its data folder, to learn how the game is played. Nothing is sent anywhere.");
-    Label("Change", panel, {0, -150}, {560, 80}, 24, false, {0.35f, 0.33f, 0.3f, 1},
-          engine::TextOverflow::Shrink)
-        .SetText("You can change your answer later in the options.");
-    _accept = &Button("ConsentAccept", panel, {-145, -290}, {260, 110}, kAccept, "Accept", 40,
-                      Color::White());
-    _decline = &Button("ConsentDecline", panel, {145, -290}, {260, 110}, kDecline, "Decline", 40,
-                       Color::White());
+    Localization::SetLanguageText(
+        Keys::kYourPrivacy, Label("Title", panel, {0, 320}, {560, 80}, 50, true, kInk, kFitted));
+    Localization::SetLanguageText(
+        Keys::kConsentBody,
+        Label("Body", panel, {0, 70}, {560, 380}, 29, false, kInk, engine::TextOverflow::Shrink));
+    Localization::SetLanguageText(Keys::kConsentChange,
+                                  Label("Change", panel, {0, -150}, {560, 80}, 24, false,
+                                        {0.35f, 0.33f, 0.3f, 1}, engine::TextOverflow::Shrink));
+    _accept = &Button("ConsentAccept", panel, {-145, -290}, {260, 110}, kAcceptColor, Keys::kAccept,
+                      40, Color::White());
+    _decline = &Button("ConsentDecline", panel, {145, -290}, {260, 110}, kDeclineColor,
+                       Keys::kDecline, 40, Color::White());
     _accept->OnClickAsObservable()
         .Subscribe([this](const engine::Unit&) { Answer(true); })
         .AddTo(*this);
@@ -204,12 +237,13 @@ void HouseAdScreen::BuildAd() {
     top.SetAnchors({0, 1}, {1, 1});
     top.SetPivot({0.5f, 1});
     top.SetSizeDelta({0, 130});
-    RectTransform& tag = Element("AdTag", top, {0, 0}, {84, 46});
+    RectTransform& tag = Element("AdTag", top, {0, 0}, {120, 46});
     tag.SetAnchors({0, 0.5f}, {0, 0.5f});
-    tag.SetAnchoredPosition({70, 0});
+    tag.SetAnchoredPosition({84, 0});
     Image(tag, kTagColor, "ui_button");
-    Label("Text", tag, {0, 0}, {84, 46}, 28, true, kInk).SetText("AD");
-    _status = &Label("Status", top, {0, 0}, {420, 60}, 32, true);
+    Localization::SetLanguageText(Keys::kAdTag,
+                                  Label("Text", tag, {0, 0}, {108, 46}, 28, true, kInk, kFitted));
+    _status = &Label("Status", top, {0, 0}, {400, 60}, 32, true, Color::White(), kFitted);
 
     RectTransform& corner = Element("Corner", top, {0, 0}, {92, 92});
     corner.SetAnchors({1, 0.5f}, {1, 0.5f});
@@ -218,8 +252,8 @@ void HouseAdScreen::BuildAd() {
     Image(countdown, {1, 1, 1, 0.18f}, "ui_circle");
     _countdownText = &Label("Seconds", countdown, {0, 0}, {92, 92}, 40, true);
     _countdown = &countdown.gameObject();
-    _close = &Button("HouseAdClose", corner, {0, 0}, {92, 92}, {0.92f, 0.93f, 0.96f, 1}, "\u00d7",
-                     60, kInk);
+    _close = &Button("HouseAdClose", corner, {0, 0}, {92, 92}, {0.92f, 0.93f, 0.96f, 1}, {}, 60,
+                     kInk, "\u00d7");
     _close->OnClickAsObservable()
         .Subscribe([this](const engine::Unit&) { CloseAd(); })
         .AddTo(*this);
@@ -237,8 +271,9 @@ void HouseAdScreen::BuildAd() {
         .AddTo(*this);
     RectTransform& band = Element("TitleBand", card, {0, -330}, {600, 140});
     Image(band, {0, 0, 0, 0.55f});
-    _cardTitle = &Label("Title", band, {0, 22}, {560, 70}, 48, true);
-    Label("Play", band, {0, -36}, {560, 40}, 26, false, kTagColor).SetText("Play it in Deepdrop");
+    _cardTitle = &Label("Title", band, {0, 22}, {560, 70}, 48, true, Color::White(), kFitted);
+    Localization::SetLanguageText(Keys::kPlayInDeepdrop, Label("Play", band, {0, -36}, {560, 40},
+                                                               26, false, kTagColor, kFitted));
     _cardTip = &Label("Tip", root, {0, -470}, {600, 120}, 30, false, {0.85f, 0.88f, 0.95f, 1},
                       engine::TextOverflow::Shrink);
     _adRoot = &root.gameObject();
@@ -262,7 +297,7 @@ void HouseAdScreen::ShowAd(AdFormat format, const Card& card, float seconds,
     if (engine::UiText* title = _cardTitle.Get())
         title->SetText(card.title);
     if (engine::UiText* tip = _cardTip.Get())
-        tip->SetText("Tip: " + card.tip);
+        Localization::SetLanguageText(Keys::kTip, *tip, {card.tip});
     if (engine::GameObject* root = _adRoot.Get())
         root->SetActive(true);
     ShowCountdown();
@@ -303,12 +338,15 @@ void HouseAdScreen::ShowCountdown() {
     if (engine::Button* close = _close.Get())
         close->gameObject().SetActive(closable);
     if (engine::UiText* status = _status.Get()) {
-        if (!rewarded)
-            status->SetText(counting ? "" : "Thanks for watching");
+        if (!rewarded && counting)
+            status->SetText("");
+        else if (!rewarded)
+            Localization::SetLanguageText(Keys::kThanksForWatching, *status);
         else if (_rewardEarned)
-            status->SetText("Reward earned!");
+            Localization::SetLanguageText(Keys::kRewardEarned, *status);
         else
-            status->SetText("Reward in " + std::to_string(SecondsLeft()));
+            Localization::SetLanguageText(Keys::kRewardIn, *status,
+                                          {std::to_string(SecondsLeft())});
     }
 }
 
@@ -344,11 +382,12 @@ void HouseAdScreen::BuildBanner() {
                 _onBannerClick();
         })
         .AddTo(*this);
-    RectTransform& tag = Element("AdTag", banner, {0, 0}, {56, 32});
+    RectTransform& tag = Element("AdTag", banner, {0, 0}, {124, 40});
     tag.SetAnchors({0, 1}, {0, 1});
-    tag.SetAnchoredPosition({40, -24});
+    tag.SetAnchoredPosition({74, -24});
     Image(tag, kTagColor, "ui_button");
-    Label("Text", tag, {0, 0}, {56, 32}, 20, true, kInk).SetText("AD");
+    Localization::SetLanguageText(Keys::kAdTag,
+                                  Label("Text", tag, {0, 0}, {116, 40}, 20, true, kInk, kFitted));
     _bannerText = &Label("Text", banner, {90, 0}, {470, 90}, 30, true, Color::White(),
                          engine::TextOverflow::Shrink);
     _banner = &banner;
@@ -369,7 +408,7 @@ void HouseAdScreen::ShowBanner(const Card& card, engine::Color background, float
     if (engine::UiImage* back = _bannerBack.Get())
         back->SetColor(background);
     if (engine::UiText* text = _bannerText.Get())
-        text->SetText(card.title + ": dig deeper in Deepdrop");
+        Localization::SetLanguageText(Keys::kBannerLine, *text, {card.title});
     if (engine::GameObject* root = _bannerRoot.Get())
         root->SetActive(true);
 }

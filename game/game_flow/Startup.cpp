@@ -9,14 +9,18 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AttributionSDKProvider.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 
 namespace Main::Scripts::System {
 
 namespace {
 
-void Show(const engine::Ref<engine::UiText>& label, const char* text) {
+namespace Keys = ::Scripts::Localization::Keys;
+
+void Show(const engine::Ref<engine::UiText>& label, std::string_view key) {
     if (engine::UiText* shown = label.Get())
-        shown->SetText(text);
+        ::Scripts::Localization::SetLanguageText(key, *shown);
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ engine::Task<> Startup::ConsentAsync(engine::Ref<Ads::GDPR> gdpr, engine::Cancel
 engine::Task<> Startup::BootAsync(engine::Ref<engine::UiText> initMessage,
                                   engine::Ref<Ads::GDPR> gdpr, engine::CancellationToken token) {
     if (gdpr) {
-        Show(initMessage, kConsentLabel);
+        Show(initMessage, Keys::kBootConsent);
         engine::Task<> consent = ConsentAsync(gdpr, token);
         double silent = 0;
         co_await engine::WaitUntil(
@@ -76,7 +80,7 @@ engine::Task<> Startup::BootAsync(engine::Ref<engine::UiText> initMessage,
     }
 
     const double splashStart = engine::Time::TimeSinceStart();
-    Show(initMessage, kAttributionLabel);
+    Show(initMessage, Keys::kBootAnalytics);
     try {
         co_await Ads::AttributionSDKProvider::Init(token);
     } catch (const engine::OperationCanceledException&) {
@@ -85,7 +89,7 @@ engine::Task<> Startup::BootAsync(engine::Ref<engine::UiText> initMessage,
         engine::Log::Error(std::string("the attribution start failed: ") + e.what());
     }
 
-    Show(initMessage, kSceneLabel);
+    Show(initMessage, Keys::kBootScene);
     co_await engine::WaitUntil(
         [splashStart] { return engine::Time::TimeSinceStart() - splashStart > kSplashSeconds; },
         token);

@@ -29,14 +29,12 @@ inline constexpr const char* kBlockSceneName = "BlockScene";
 class Startup final : public engine::Component {
   public:
     static constexpr const char* kFirstFlagKey = "FirstFlag";
-    static constexpr const char* kConsentLabel = "Consent";
-    static constexpr const char* kAttributionLabel = "Analytics";
-    static constexpr const char* kSceneLabel = "Scene";
     static constexpr double kSplashSeconds = 1.0;
     static constexpr double kActivityPollSeconds = 0.1;
     static constexpr double kSilentSdkSeconds = 5.0;
 
-    // Shows the boot step; may be left empty.
+    // Shows the boot step, in the player's language (Keys::kBootConsent ...); may be left
+    // empty.
     engine::Ref<engine::UiText> initMessage;
     // The consent step; without one the boot goes straight on.
     engine::Ref<Ads::GDPR> gdpr;

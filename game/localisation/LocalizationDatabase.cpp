@@ -146,7 +146,14 @@ void LocalizationDatabase::InitLanguage(DeviceLanguage language) {
     for (const LocalizationEntry& entry : list)
         currentLanguageTexts.try_emplace(entry.keyJa, entry.loc.Text(column));
     _currentFont = FontOf(FontFieldFor(language));
+    _currentLanguage = language;
     _initialised = true;
+}
+
+const LocalizationEntry* LocalizationDatabase::EntryOf(std::string_view jaKey) const {
+    const auto found = std::find_if(
+        list.begin(), list.end(), [jaKey](const LocalizationEntry& e) { return e.keyJa == jaKey; });
+    return found == list.end() ? nullptr : &*found;
 }
 
 const std::string& LocalizationDatabase::GetText(std::string_view jaKey) const {
@@ -221,6 +228,14 @@ void SetLanguageText(std::string_view jaKey, engine::UiText& text,
 void SetLanguageText(std::string_view jaKey, engine::TextRenderer& text,
                      std::initializer_list<std::string_view> values) {
     StartedDatabase().SetLanguageText(jaKey, text, values);
+}
+
+std::string LanguageText(std::string_view jaKey, std::initializer_list<std::string_view> values) {
+    return StartedDatabase().TextOrKey(jaKey, values);
+}
+
+const std::string& LanguageFont() {
+    return StartedDatabase().GetCurrentFont();
 }
 
 ScopedLocalizationDatabase::ScopedLocalizationDatabase(LocalizationDatabase database)

@@ -114,6 +114,11 @@ class LocalizationDatabase {
     bool HasText(std::string_view jaKey) const;
     // The current language's font asset name; empty before InitLanguage.
     const std::string& GetCurrentFont() const { return _currentFont; }
+    // The language of the last InitLanguage (English before any).
+    DeviceLanguage CurrentLanguage() const { return _currentLanguage; }
+    // The first entry of a key (the one InitLanguage takes), or none: for a text shown
+    // in another language than the current one.
+    const LocalizationEntry* EntryOf(std::string_view jaKey) const;
     // The text font field's value for a script family.
     const std::string& FontOf(FontField field) const;
 
@@ -124,11 +129,12 @@ class LocalizationDatabase {
                          std::initializer_list<std::string_view> values = {}) const;
     void SetLanguageText(std::string_view jaKey, engine::TextRenderer& text,
                          std::initializer_list<std::string_view> values = {}) const;
+    // The text SetLanguageText shows: GetText(jaKey) with `values` in its places, or the
+    // key itself (logged once) when the table lacks it.
+    std::string TextOrKey(std::string_view jaKey,
+                          std::initializer_list<std::string_view> values = {}) const;
 
   private:
-    std::string TextOrKey(std::string_view jaKey,
-                          std::initializer_list<std::string_view> values) const;
-
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
@@ -137,6 +143,7 @@ class LocalizationDatabase {
     };
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> currentLanguageTexts;
     std::string _currentFont;
+    DeviceLanguage _currentLanguage = DeviceLanguage::English;
     bool _initialised = false;
 };
 
@@ -147,6 +154,13 @@ void SetLanguageText(std::string_view jaKey, engine::UiText& text,
                      std::initializer_list<std::string_view> values = {});
 void SetLanguageText(std::string_view jaKey, engine::TextRenderer& text,
                      std::initializer_list<std::string_view> values = {});
+// A text for a value that carries it on (a floating text, a text inside another's
+// place): StartedDatabase().TextOrKey. Where a label shows it, SetLanguageText, which
+// sets the font too.
+std::string LanguageText(std::string_view jaKey,
+                         std::initializer_list<std::string_view> values = {});
+// The current language's font asset name (StartedDatabase().GetCurrentFont()).
+const std::string& LanguageFont();
 
 void ReadFields(const engine::AssetReader& reader, LocalizationEntry& out);
 void ReadFields(const engine::AssetReader& reader, LocalizationDatabase& out);

@@ -8,6 +8,8 @@
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/kit/IntPrefService.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/GaugeFill.h"
 
 namespace Scripts::Player {
@@ -23,8 +25,14 @@ constexpr const char* kPowerSuffix = "_Power";
 constexpr float kPowerUpTextSpeed = 30;
 }  // namespace
 
+namespace Localization = Scripts::Localization;
+
 std::string GemSweeper::PowerText(int power) {
-    return "Power." + std::to_string(power);
+    return Localization::LanguageText(Localization::Keys::kPowerLevel, {std::to_string(power)});
+}
+
+void GemSweeper::ShowPower(engine::UiText& label, int power) {
+    Localization::SetLanguageText(Localization::Keys::kPowerLevel, label, {std::to_string(power)});
 }
 
 const ExperienceRule& GemSweeper::Rule() const {
@@ -95,7 +103,7 @@ void GemSweeper::UpdatePowerUpText(int power, bool playEffect) {
     if (!label)
         return;
     if (!playEffect) {
-        label->SetText(PowerText(power));
+        ShowPower(*label, power);
         return;
     }
     // Each power-up runs its own sequence; a second one inside the delays overlaps it.
@@ -107,7 +115,7 @@ void GemSweeper::UpdatePowerUpText(int power, bool playEffect) {
         if (auto* audio = AudioManager::Instance())
             audio->Play(powerUpCountClip, kRepeatLimit, powerUpCountClipVolume, 1,
                         HapticType::None);
-        text->SetText(PowerText(power));
+        ShowPower(*text, power);
         engine::Transform& t = text->transform();
         engine::DoPunchScale(t, {0, 1, 0}, kLabelPunchSeconds, {10, 1})
             .SetLink(*this)
@@ -120,8 +128,9 @@ void GemSweeper::UpdatePowerUpText(int power, bool playEffect) {
 }
 
 void GemSweeper::EmitPowerUpText() {
-    EmitTextFromPivot(WorldTextType::PowerUp, "POWER UP!", 4, kPowerUpTextSpeed, 0, 10,
-                      {1, 1, engine::Ease::InExpo}, powerUpTextPivot.Get());
+    EmitTextFromPivot(
+        WorldTextType::PowerUp, Localization::LanguageText(Localization::Keys::kPowerUp), 4,
+        kPowerUpTextSpeed, 0, 10, {1, 1, engine::Ease::InExpo}, powerUpTextPivot.Get());
 }
 
 }  // namespace Scripts::Player

@@ -48,7 +48,10 @@ class GemSweeper : public ItemSweeper {
     void UpdateExpGauge();
     const std::string& PowerSaveKey() const { return _saveKeyPower; }
 
+    // The power label's text in the player's language ("Power.3" in English).
     static std::string PowerText(int power);
+    // Sets a power label: the language's font and PowerText(power).
+    static void ShowPower(engine::UiText& label, int power);
 
   protected:
     void LoadOverride(const std::string& saveKey) override;

@@ -21,6 +21,8 @@
 #include "game/ads/RewardButton.h"
 #include "game/audio/GameClips.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/ItemSweeper.h"
 #include "game/scenes/BlockScene.h"
 #include "game/time/TimeScaleManager.h"
@@ -33,6 +35,8 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vec2;
 using Main::Scripts::System::LevelOutcome;
+namespace Localization = Scripts::Localization;
+namespace Keys = Scripts::Localization::Keys;
 
 // Above the flow's screens, below the scene changer's cover.
 constexpr int kTimerSortingOrder = 900;
@@ -110,17 +114,17 @@ void BuildRewardButton(RectTransform& panel, Scripts::Player::ItemSweeper* coinC
     Fill(rect, {0.36f, 0.78f, 0.45f, 1}, "ui_button");
     RectTransform& icon = Element("Icon", rect, {-215, 0}, {64, 64});
     Fill(icon, Color::White(), "coin").SetRaycastTarget(false);
-    Label("Text", rect, {35, 0}, {440, 90}, 34, {0.08f, 0.2f, 0.1f, 1})
-        .SetText("Watch an ad: +" + std::to_string(kRewardCoins));
+    engine::UiText& watch = Label("Text", rect, {35, 0}, {440, 90}, 34, {0.08f, 0.2f, 0.1f, 1});
+    Localization::SetLanguageText(Keys::kWatchAdForCoins, watch, {std::to_string(kRewardCoins)});
     auto& button = rect.gameObject().AddComponent<engine::Button>();
 
     RectTransform& cover = Element("Loading", rect, {0, 0}, {540, 110});
     Fill(cover, {0, 0, 0, 0.55f}, "ui_button");
-    Label("Text", cover, {0, 0}, {400, 90}, 34).SetText("Loading...");
+    Localization::SetLanguageText(Keys::kLoading, Label("Text", cover, {0, 0}, {400, 90}, 34));
 
     engine::UiText& noAd =
         Label("NoAd", panel, {0, -470}, {560, 50}, 28, {1, 0.85f, 0.6f, 1}, false);
-    noAd.SetText("No ad to show right now");
+    Localization::SetLanguageText(Keys::kNoAdNow, noAd);
     noAd.gameObject().SetActive(false);
 
     auto& reward = rect.gameObject().AddComponent<RewardButton>();
@@ -161,12 +165,13 @@ void BuildOfflinePause() {
     RectTransform& panel = Element("Panel", dialog, {0, 0}, {600, 460});
     Fill(panel, {0.97f, 0.96f, 0.93f, 1}, "ui_panel");
     const Color ink{0.12f, 0.1f, 0.08f, 1};
-    Label("Title", panel, {0, 140}, {520, 70}, 46, ink).SetText("No connection");
-    Label("Body", panel, {0, 30}, {520, 120}, 28, ink, false)
-        .SetText("The game needs a network connection. Check it, then close this.");
+    Localization::SetLanguageText(Keys::kNoConnection,
+                                  Label("Title", panel, {0, 140}, {520, 70}, 46, ink));
+    Localization::SetLanguageText(Keys::kNeedsNetwork,
+                                  Label("Body", panel, {0, 30}, {520, 120}, 28, ink, false));
     RectTransform& close = Element("OfflineClose", panel, {0, -140}, {260, 100});
     Fill(close, {0.98f, 0.75f, 0.2f, 1}, "ui_button");
-    Label("Text", close, {0, 0}, {240, 80}, 38, ink).SetText("Close");
+    Localization::SetLanguageText(Keys::kClose, Label("Text", close, {0, 0}, {240, 80}, 38, ink));
     auto& button = close.gameObject().AddComponent<engine::Button>();
     dialog.gameObject().SetActive(false);
 
@@ -267,7 +272,8 @@ void BuildInterstitialTimer() {
     RectTransform& badge = engine::CreateUiElement("Badge", holder);
     badge.FillParent();
     Fill(badge, {0, 0, 0, 0.6f}, "ui_button").SetRaycastTarget(false);
-    Label("Label", badge, {-30, 0}, {120, 50}, 28, {0.98f, 0.78f, 0.2f, 1}).SetText("Ad in");
+    Localization::SetLanguageText(
+        Keys::kAdIn, Label("Label", badge, {-30, 0}, {120, 50}, 28, {0.98f, 0.78f, 0.2f, 1}));
     engine::UiText& seconds = Label("Seconds", badge, {60, 0}, {60, 50}, 34);
 
     auto& animator = holder.gameObject().AddComponent<engine::Animator>();

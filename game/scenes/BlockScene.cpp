@@ -21,6 +21,8 @@
 #include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/hints/HintCoordinator.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/FieldRewards.h"
 #include "game/rewards/StarManager.h"
 #include "game/scenes/AdsUi.h"
@@ -54,6 +56,7 @@ namespace Scenes {
 namespace {
 
 using Main::Scripts::System::SceneProgressManager;
+namespace Localization = Scripts::Localization;
 
 constexpr float kBallStartHeight = 2;
 constexpr float kSkyDepth = 12;
@@ -244,6 +247,8 @@ void BuildBlockScene() {
     // The ads' consent, asked again when the player wants: the house network's dialog
     // comes up over the panel and its answer goes to the attribution at once.
     const UI::OptionRow consent = options.AddRow("Ad consent", "Change");
+    Localization::SetLanguageText(Localization::Keys::kAdConsent, *consent.label);
+    Localization::SetLanguageText(Localization::Keys::kChange, *consent.value);
     consent.button->OnClickAsObservable()
         .Subscribe([](const engine::Unit&) { Ads::GDPR::ShowDynamic(); })
         .AddTo(*consent.button);

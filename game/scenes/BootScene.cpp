@@ -9,6 +9,8 @@
 #include "engine/ui/UiText.h"
 #include "game/ads/GDPR.h"
 #include "game/game_flow/Startup.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/scenes/AdsUi.h"
 #include "game/scenes/SaveNoticeUi.h"
 #include "game/ui/DungBallRoller.h"
@@ -65,8 +67,10 @@ void BuildBootScene() {
     back.gameObject().AddComponent<engine::UiImage>().SetColor({0.08f, 0.09f, 0.14f, 1});
     UI::CreateLabel(canvas, "Title", "DEEPDROP", {0, 120}, {680, 190}, 96);
     // What a player reads while the game gets ready, beside a ticking spinner.
-    UI::CreateLabel(canvas, "Loading", "Loading\u2026", {76, -200}, {300, 64}, 38,
-                    UI::Palette::kSoftText, engine::TextAlignment::Left);
+    Scripts::Localization::SetLanguageText(
+        Scripts::Localization::Keys::kLoading,
+        UI::CreateLabel(canvas, "Loading", "", {76, -200}, {300, 64}, 38, UI::Palette::kSoftText,
+                        engine::TextAlignment::Left));
     engine::RectTransform& spinner = UI::CreateBox(canvas, "Spinner", {-104, -200}, {52, 52});
     auto& spinnerImage = spinner.gameObject().AddComponent<engine::UiImage>();
     spinnerImage.SetSprite("spinner");

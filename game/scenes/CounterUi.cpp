@@ -204,9 +204,10 @@ RewardCounters BuildCounters(RectTransform& hud, const CounterParticles& particl
     gauge.SetColor({0.45f, 0.95f, 0.8f, 1});
     Scripts::Player::SetGaugeFill(&gauge, 0);
     gem.imgExpGauge = &gauge;
+    // Tall enough for the scripts that stand taller than Latin (Arabic, Devanagari).
     gem.tmpPower = &Text(*gem.pivotObject, "Power", {gemSize.y / 2, 12},
-                         {gemSize.x - gemSize.y - 16, 30}, 28, engine::TextAlignment::Left);
-    gem.tmpPower->SetText(Scripts::Player::GemSweeper::PowerText(1));
+                         {gemSize.x - gemSize.y - 16, 40}, 28, engine::TextAlignment::Left);
+    Scripts::Player::GemSweeper::ShowPower(*gem.tmpPower, 1);
     // "POWER UP!" rises from over the middle of the field, below the top band.
     RectTransform& spot = engine::CreateUiElement("PowerUpSpot", hud);
     spot.SetAnchors({0.5f, 1}, {0.5f, 1});

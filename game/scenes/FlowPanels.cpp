@@ -1,6 +1,7 @@
 #include "game/scenes/FlowPanels.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -70,9 +71,10 @@ engine::AnimatorController InteractableController() {
     return controller;
 }
 
-engine::Button& ResultButton(engine::RectTransform& window, const char* name, const char* text,
+engine::Button& ResultButton(engine::RectTransform& window, const char* name, std::string_view key,
                              UI::ResultScreen& screen) {
-    engine::Button& button = UI::CreateButton(window, name, text, {0, kButtonY}, kButtonSize);
+    engine::Button& button = UI::CreateButton(window, name, "", {0, kButtonY}, kButtonSize);
+    SetLanguageText(key, *UI::ButtonLabel(button));
     auto& animator = button.gameObject().AddComponent<engine::Animator>();
     animator.SetController(InteractableController());
     animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -91,8 +93,8 @@ engine::RectTransform& BuildCompletePanel(engine::RectTransform& canvas,
     screen.gemCounter = flow.gemSweeper;
     screen.jingle = engine::AudioClips::Load(Scripts::Services::GameClips::LevelCompleteJingle);
     engine::RectTransform& window = UI::CreatePanel(panel, "Window", kWindowSize, {0, 20});
+    // The screen writes its words as it opens (ResultScreen::Fill).
     screen.title = &UI::CreateLabel(window, "Title", "", {0, 250}, {520, 84}, 52, Palette::kAccent);
-    SetLanguageText(Keys::kLevelComplete, *screen.title);
     // The star turns slowly, as it does before the camera.
     engine::RectTransform& star = UI::CreateBox(window, "Star", {-150, 140}, {96, 96});
     auto& starImage = star.gameObject().AddComponent<engine::UiImage>();
@@ -109,8 +111,7 @@ engine::RectTransform& BuildCompletePanel(engine::RectTransform& canvas,
     screen.gemText = &EarnedLine(window, "Gems", "gem", -40);
     screen.timeText =
         &UI::CreateLabel(window, "Time", "", {0, -118}, {480, 56}, 38, Palette::kSoftText);
-    out.next = &ResultButton(window, "NextButton", "", screen);
-    SetLanguageText(Keys::kNext, *UI::ButtonLabel(*out.next));
+    out.next = &ResultButton(window, "NextButton", Keys::kNext, screen);
     out.complete = &screen;
     return panel;
 }
@@ -129,7 +130,6 @@ engine::RectTransform& BuildGameOverPanel(engine::RectTransform& canvas,
     const float top = 560.0f / 2;
     screen.title =
         &UI::CreateLabel(window, "Title", "", {0, top - 70}, {520, 84}, 58, Palette::kDanger);
-    SetLanguageText(Keys::kGameOver, *screen.title);
     screen.reasonText = &UI::CreateLabel(window, "Reason", "", {0, top - 170}, {500, 110}, 42);
     screen.keptText =
         &UI::CreateLabel(window, "Kept", "", {0, top - 290}, {500, 100}, 34, Palette::kSoftText);

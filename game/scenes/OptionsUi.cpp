@@ -9,7 +9,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/audio/GameClips.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
+#include "game/scenes/LanguageUi.h"
 #include "game/scenes/ScreenOrder.h"
+#include "game/ui/LanguageScreen.h"
 #include "game/ui/LevelSelectScreen.h"
 #include "game/ui/OptionManager.h"
 #include "game/ui/ScrollGridViewController.h"
@@ -22,8 +26,18 @@ namespace {
 namespace UI = Scripts::UI;
 namespace Palette = Scripts::UI::Palette;
 namespace Clips = Scripts::Services::GameClips;
+namespace Keys = Scripts::Localization::Keys;
 using engine::Vec2;
 using Main::Scripts::System::SceneProgressManager;
+using Scripts::Localization::SetLanguageText;
+
+// A row's label and button in the player's language (AddRow names the row by `name`).
+void Localise(const UI::OptionRow& row, std::string_view label, std::string_view value = {}) {
+    if (row.label)
+        SetLanguageText(label, *row.label);
+    if (row.value && !value.empty())
+        SetLanguageText(value, *row.value);
+}
 
 constexpr float kWindowWidth = 580;
 constexpr Vec2 kCloseSize{76, 76};
@@ -42,12 +56,12 @@ UI::LevelSelectScreen& BuildLevelsScreen(engine::RectTransform& canvas) {
     UI::AddTransition(root.gameObject(), UI::DimTransition());  // fades in and out as one
     UI::CreateDim(root, "Dim", {0.02f, 0.03f, 0.07f, 0.4f});
     engine::RectTransform& window = UI::CreatePanel(root, "Window", kLevelsWindow);
-    UI::CreateLabel(window, "Title", "Levels", {0, -64}, {440, 80}, 54, Palette::kAccent)
-        .gameObject()
-        .GetComponent<engine::RectTransform>()
-        ->SetAnchors({0.5f, 1}, {0.5f, 1});
+    engine::UiText& title =
+        UI::CreateLabel(window, "Title", "", {0, -64}, {440, 80}, 54, Palette::kAccent);
+    SetLanguageText(Keys::kLevels, title);
+    title.gameObject().GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     engine::RectTransform& hint = UI::CreateBox(window, "Hint", {0, -128}, {560, 46}, {0.5f, 1});
-    UI::AddText(hint, "Tap a finished level to play it again", 30, Palette::kSoftText);
+    SetLanguageText(Keys::kReplayHint, UI::AddText(hint, "", 30, Palette::kSoftText));
     auto& screen = root.gameObject().AddComponent<UI::LevelSelectScreen>();
     screen.closeButton = &CloseCross(window);
 
@@ -86,9 +100,10 @@ UI::LevelSelectScreen& BuildLevelsScreen(engine::RectTransform& canvas) {
 engine::GameObject& BuildPausedOverlay(engine::RectTransform& canvas) {
     engine::RectTransform& overlay = UI::CreateFill(canvas, "PausedOverlay");
     overlay.gameObject().AddComponent<engine::UiImage>().SetColor({0.02f, 0.03f, 0.07f, 0.8f});
-    UI::CreateLabel(overlay, "Title", "Paused", {0, 60}, {600, 150}, 110, Palette::kAccent);
-    UI::CreateLabel(overlay, "Hint", "Come back to the game window to go on", {0, -60}, {620, 60},
-                    34, Palette::kSoftText);
+    SetLanguageText(Keys::kPaused, UI::CreateLabel(overlay, "Title", "", {0, 60}, {600, 150}, 110,
+                                                   Palette::kAccent));
+    SetLanguageText(Keys::kComeBackToGoOn, UI::CreateLabel(overlay, "Hint", "", {0, -60}, {620, 60},
+                                                           34, Palette::kSoftText));
     return overlay.gameObject();
 }
 
@@ -104,7 +119,7 @@ OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& ope
     engine::RectTransform& window =
         UI::CreatePanel(panel, "Window", {kWindowWidth, UI::OptionManager::kWindowChrome});
     engine::RectTransform& title = UI::CreateBox(window, "Title", {0, -40}, {440, 84}, {0.5f, 1});
-    UI::AddText(title, "Options", 56, Palette::kAccent);
+    SetLanguageText(Keys::kOptions, UI::AddText(title, "", 56, Palette::kAccent));
     engine::RectTransform& rows =
         UI::CreateBox(window, "Rows", {0, -150}, {UI::OptionManager::kRowWidth, 0}, {0.5f, 1});
     auto& grid = rows.gameObject().AddComponent<engine::GridLayoutGroup>();
@@ -112,7 +127,8 @@ OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& ope
     grid.SetSpacing({0, UI::OptionManager::kRowGap});
     grid.SetConstraint(engine::GridConstraint::FixedColumnCount, 1);
     grid.SetFitContentSize(false, true);
-    engine::Button& resume = UI::CreateButton(window, "Resume", "Resume", {0, 40}, {320, 104});
+    engine::Button& resume = UI::CreateButton(window, "Resume", "", {0, 40}, {320, 104});
+    SetLanguageText(Keys::kResume, *UI::ButtonLabel(resume));
     resume.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     resume.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
 
@@ -126,12 +142,18 @@ OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& ope
     options.rows = &rows;
 
     const UI::OptionRow sound = options.AddSwitchRow("Sound");
+    Localise(sound, Keys::kSound);
     options.btnSound = sound.button;
     options.animatorSound = sound.animator;
     const UI::OptionRow haptic = options.AddSwitchRow("Haptics");
+    Localise(haptic, Keys::kHaptics);
     options.btnHaptic = haptic.button;
     options.animatorHaptic = haptic.animator;
     const UI::OptionRow levelsRow = options.AddRow("Levels", "Open");
+    Localise(levelsRow, Keys::kLevels, Keys::kOpen);
+    // The language's name in its own script; the screen keeps it up to date.
+    const UI::OptionRow languageRow = options.AddRow("Language", "");
+    Localise(languageRow, Keys::kLanguage);
 
     UI::LevelSelectScreen& levels = BuildLevelsScreen(canvas);
     options.AddSubScreen(levels.gameObject());
@@ -153,12 +175,24 @@ OptionsScreens BuildOptionsPanel(UI::OptionManager& options, engine::Button& ope
         })
         .AddTo(levels);
 
+    UI::LanguageScreen& language = BuildLanguageScreen(canvas, *languageRow.value);
+    options.AddSubScreen(language.gameObject());
+    engine::Ref<UI::LanguageScreen> languageRef = &language;
+    languageRow.button->OnClickAsObservable()
+        .Subscribe([languageRef](const engine::Unit&) {
+            if (UI::LanguageScreen* screen = languageRef.Get())
+                screen->Open();
+        })
+        .AddTo(*languageRow.button);
+
     options.pausedOverlay = &BuildPausedOverlay(canvas);
 
     out.levels = &levels;
     out.soundSwitch = sound.button;
     out.hapticSwitch = haptic.button;
     out.levelsButton = levelsRow.button;
+    out.language = &language;
+    out.languageButton = languageRow.button;
     out.resumeButton = &resume;
     return out;
 }

@@ -14,6 +14,7 @@
 #include "engine/render/TextRenderer.h"
 #include "game/audio/GameClips.h"
 #include "game/ball/BallEffectsManager.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/GemManager.h"
 #include "game/rewards/StarManager.h"
@@ -36,6 +37,8 @@ struct TextLook {
     const char* name;
     Color color;
     bool bold;
+    // Shows words (not only numbers): drawn in the player's language's font.
+    bool words = false;
 };
 
 engine::ComponentTemplate<WorldText> TextTemplate(const TextLook& look) {
@@ -46,6 +49,8 @@ engine::ComponentTemplate<WorldText> TextTemplate(const TextLook& look) {
         style.size = 0.16f;  // times the local scale the manager gives
         style.bold = look.bold;
         style.color = look.color;
+        if (look.words)
+            style.font = Scripts::Localization::LanguageFont();
         message.SetStyle(style);
         message.SetOutline(0.12f);
         message.SetSortingLayer(kLayerEffects);
@@ -111,7 +116,7 @@ std::vector<engine::ComponentTemplate<WorldText>> MakeWorldTextTemplates() {
         TextTemplate({"DefaultText", Color::White(), false}),
         TextTemplate({"GemText", {0.55f, 1, 0.85f, 1}, true}),
         TextTemplate({"DamageText", Color::White(), true}),
-        TextTemplate({"PowerUpText", {1, 0.85f, 0.2f, 1}, true}),
+        TextTemplate({"PowerUpText", {1, 0.85f, 0.2f, 1}, true, true}),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/TutorialObjects.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/UiText.h"
 #include "game/hints/HintCoordinator.h"
 #include "game/hints/SwipeTutorial.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/scenes/CounterUi.h"
 #include "game/stage/TutorialLayouts.h"
 #include "game/tutorial/TutorialManager.h"
@@ -25,6 +28,7 @@ using engine::RectTransform;
 using engine::Vec2;
 using Scripts::Tutorial::SwipeTutorial;
 using Scripts::Tutorial::TutorialManager;
+namespace Keys = Scripts::Localization::Keys;
 
 // Over the blocks and the ball, under the effects' texts.
 constexpr int kOverlaySortingOrder = 40;
@@ -73,8 +77,10 @@ RectTransform& TutorialCanvas(const char* name, int order) {
     return canvas;
 }
 
-engine::UiText& Text(RectTransform& parent, const std::string& text, float size,
-                     engine::Color color, bool bold) {
+// A label showing the text of `key` in the player's language; an empty key leaves it
+// blank, in the language's font, for a text set later.
+engine::UiText& Text(RectTransform& parent, std::string_view key, float size, engine::Color color,
+                     bool bold) {
     engine::UiText& label = parent.gameObject().AddComponent<engine::UiText>();
     engine::TextStyle style;
     style.size = size;
@@ -82,8 +88,10 @@ engine::UiText& Text(RectTransform& parent, const std::string& text, float size,
     style.color = color;
     style.overflow = engine::TextOverflow::Shrink;
     style.minSize = size * 0.6f;
+    style.font = Scripts::Localization::LanguageFont();
     label.SetStyle(style);
-    label.SetText(text);
+    if (!key.empty())
+        Scripts::Localization::SetLanguageText(key, label);
     label.SetRaycastTarget(false);
     return label;
 }
@@ -91,11 +99,11 @@ engine::UiText& Text(RectTransform& parent, const std::string& text, float size,
 // A text element filling the band [bottom, top] (fractions of the parent's height) with
 // side margins.
 engine::UiText& TextBand(const char* name, RectTransform& parent, float bottom, float top,
-                         const std::string& text, float size, engine::Color color, bool bold) {
+                         std::string_view key, float size, engine::Color color, bool bold) {
     RectTransform& rect = engine::CreateUiElement(name, parent);
     rect.SetAnchors({0, bottom}, {1, top});
     rect.SetSizeDelta({-48, 0});
-    return Text(rect, text, size, color, bold);
+    return Text(rect, key, size, color, bold);
 }
 
 engine::UiImage& Image(RectTransform& rect, const char* sprite, engine::Color color) {
@@ -138,9 +146,8 @@ engine::GameObject& BuildInstruction(RectTransform& canvas) {
     banner.SetSizeDelta({-56, 170});
     banner.SetAnchoredPosition({0, -200});
     Image(banner, "ui_panel", kPanelColor);
-    TextBand("Title", banner, 0.45f, 0.95f, "Drag this block here", 50, kTitleColor, true);
-    TextBand("Note", banner, 0.06f, 0.45f, "Touching blocks of one colour break together", 30,
-             kNoteColor, false);
+    TextBand("Title", banner, 0.45f, 0.95f, Keys::kDragThisBlock, 50, kTitleColor, true);
+    TextBand("Note", banner, 0.06f, 0.45f, Keys::kSameColourBreaks, 30, kNoteColor, false);
     banner.gameObject().SetActive(false);
     return banner.gameObject();
 }
@@ -157,7 +164,7 @@ engine::GameObject& BuildCorrectMark(RectTransform& canvas) {
     check.SetSizeDelta({240, 240});
     check.SetAnchoredPosition({0, -28});
     Image(check, "tutorial_correct", engine::Color::White());
-    TextBand("Praise", mark, 0.04f, 0.3f, "Well done!", 64, kTitleColor, true);
+    TextBand("Praise", mark, 0.04f, 0.3f, Keys::kWellDone, 64, kTitleColor, true);
     mark.gameObject().SetActive(false);
     return mark.gameObject();
 }
@@ -173,11 +180,8 @@ engine::GameObject& BuildCeilingCover(RectTransform& canvas) {
     band.SetSizeDelta({0, 0});
     band.SetOffsetMin({0, HudLayout::kBannerStripHeight});  // clear of the banner ad
     Image(band, nullptr, {0.08f, 0.02f, 0.04f, 0.86f});
-    TextBand("Title", band, 0.62f, 0.92f, "Watch out: the ceiling!", 60, {1, 0.82f, 0.3f, 1}, true);
-    TextBand("Note", band, 0.1f, 0.6f,
-             "Its spikes come down from now on. Each touch costs a heart, and if they reach "
-             "the ball the level is lost. Keep digging!",
-             36, kTitleColor, false);
+    TextBand("Title", band, 0.62f, 0.92f, Keys::kCeilingWarning, 60, {1, 0.82f, 0.3f, 1}, true);
+    TextBand("Note", band, 0.1f, 0.6f, Keys::kCeilingNote, 36, kTitleColor, false);
     cover.gameObject().SetActive(false);
     return cover.gameObject();
 }
@@ -198,7 +202,7 @@ void BuildMessagePanel() {
     RectTransform& panel = engine::CreateUiElement("Panel", root);
     panel.SetSizeDelta({600, 480});
     Image(panel, "ui_panel", kPanelColor);
-    engine::UiText& message = TextBand("Message", panel, 0.36f, 0.94f, "", 40, kTitleColor, false);
+    engine::UiText& message = TextBand("Message", panel, 0.36f, 0.94f, {}, 40, kTitleColor, false);
     RectTransform& close = engine::CreateUiElement("CloseButton", panel);
     close.SetAnchors({0.5f, 0}, {0.5f, 0});
     close.SetPivot({0.5f, 0});
@@ -207,7 +211,7 @@ void BuildMessagePanel() {
     close.gameObject().AddComponent<engine::UiImage>().SetSprite("ui_button");
     close.gameObject().GetComponent<engine::UiImage>()->SetColor({0.98f, 0.75f, 0.2f, 1});
     engine::Button& button = close.gameObject().AddComponent<engine::Button>();
-    engine::UiText& ok = TextBand("OK", close, 0, 1, "OK", 52, {0.15f, 0.1f, 0.05f, 1}, true);
+    engine::UiText& ok = TextBand("OK", close, 0, 1, Keys::kOk, 52, {0.15f, 0.1f, 0.05f, 1}, true);
 
     auto& manager = root.gameObject().AddComponent<Scripts::Tutorial::TutorialMessageManager>();
     manager.tmpMessage = &message;

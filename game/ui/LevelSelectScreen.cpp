@@ -8,12 +8,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/ui/UIHSV.h"
 #include "game/ui/UiKit.h"
 
 namespace Scripts::UI {
 
 namespace {
+namespace Localization = Scripts::Localization;
 using Main::Scripts::System::SceneProgressManager;
 }  // namespace
 
@@ -77,7 +80,8 @@ engine::Button& LevelSelectScreen::MakeCell(engine::RectTransform& content, int 
         image.SetRaycastTarget(false);
     } else {
         engine::RectTransform& now = CreateBox(rect, "Now", {0, 8}, {size.x - 16, 36}, {0.5f, 0});
-        AddText(now, "Now", 26, Palette::kAccentText);
+        Localization::SetLanguageText(Localization::Keys::kNowPlaying,
+                                      AddText(now, "", 26, Palette::kAccentText));
     }
     engine::Ref<LevelSelectScreen> self = this;
     cell.OnClickAsObservable()

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/time/Time.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/audio/AudioManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/GemSweeper.h"
 #include "game/rewards/ItemSweeper.h"
 
@@ -13,11 +17,20 @@ namespace Scripts::UI {
 
 namespace {
 
+namespace Keys = Scripts::Localization::Keys;
+
 constexpr float kJingleLimit = 0.5f;
 
 void Write(const engine::Ref<engine::UiText>& label, const std::string& text) {
     if (engine::UiText* t = label.Get())
         t->SetText(text);
+}
+
+// A text of the table, in the player's language and its font.
+void Write(const engine::Ref<engine::UiText>& label, std::string_view key,
+           std::initializer_list<std::string_view> values = {}) {
+    if (engine::UiText* t = label.Get())
+        Scripts::Localization::SetLanguageText(key, *t, values);
 }
 
 std::string Plus(std::int64_t amount) {
@@ -46,16 +59,16 @@ std::string FormatDuration(double seconds) {
     return text;
 }
 
-std::string LossReasonText(LossReason reason) {
+std::string_view LossReasonKey(LossReason reason) {
     switch (reason) {
         case LossReason::Ceiling:
-            return "The ceiling caught you";
+            return Keys::kCeilingCaughtYou;
         case LossReason::Hearts:
-            return "The spikes took your last heart";
+            return Keys::kLastHeartLost;
         case LossReason::Unknown:
             break;
     }
-    return "The level is lost";
+    return Keys::kLevelLost;
 }
 
 void ResultScreen::LevelStarted() {
@@ -84,26 +97,30 @@ void ResultScreen::Lost(LossReason reason) {
 }
 
 void ResultScreen::Fill() {
-    const long long shown = static_cast<long long>(level) + 1;
+    const std::string shown = std::to_string(static_cast<long long>(level) + 1);
     if (outcome == LevelOutcomeKind::Complete) {
+        Write(title, Keys::kLevelNumberComplete, {shown});
         Write(starText, Plus(_tally.stars));
         Write(coinText, Plus(_tally.coins));
         Write(gemText, Plus(_tally.gems));
-        Write(timeText, "Time " + FormatDuration(_tally.Seconds(engine::Time::TimeSinceStart())));
+        Write(timeText, Keys::kTime,
+              {FormatDuration(_tally.Seconds(engine::Time::TimeSinceStart()))});
         return;
     }
-    Write(reasonText, LossReasonText(_tally.reason));
-    std::string kept = "You keep";
+    Write(title, Keys::kGameOver);
+    Write(reasonText, LossReasonKey(_tally.reason));
     const Player::ItemSweeper* coins = coinCounter.Get();
     const Player::GemSweeper* gems = gemCounter.Get();
-    if (coins)
-        kept += " your " + std::to_string(coins->BeginValue()) + " coins";
+    const std::string coinCount = coins ? std::to_string(coins->BeginValue()) : std::string();
+    const std::string power = gems ? std::to_string(gems->CurrentPower()) : std::string();
     if (coins && gems)
-        kept += " and";
-    if (gems)
-        kept += " Power " + std::to_string(gems->CurrentPower());
-    Write(keptText,
-          coins || gems ? kept : std::string("Try level ") + std::to_string(shown) + " again");
+        Write(keptText, Keys::kYouKeepCoinsAndPower, {coinCount, power});
+    else if (coins)
+        Write(keptText, Keys::kYouKeepCoins, {coinCount});
+    else if (gems)
+        Write(keptText, Keys::kYouKeepPower, {power});
+    else
+        Write(keptText, Keys::kTryLevelAgain, {shown});
 }
 
 void ResultScreen::OnEnable() {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
@@ -46,8 +47,8 @@ struct LevelTally {
 
 // "1:05", "12:00"; hours for very long levels ("1:02:03").
 std::string FormatDuration(double seconds);
-// What the game-over screen gives as the cause.
-std::string LossReasonText(LossReason reason);
+// The key of what the game-over screen gives as the cause (LocalizationKeys.h).
+std::string_view LossReasonKey(LossReason reason);
 
 class ResultScreen : public engine::Component {
   public:

@@ -317,7 +317,8 @@ TEST(ShippedTableTest, KeysAreNamedOnceAndNoCallPassesALiteral) {
     }
     EXPECT_EQ(named, Keys::kAll.size());
 
-    const std::regex literalCall(R"((SetLanguageText|GetText|HasText)\(\s*(u8)?")");
+    const std::regex literalCall(
+        R"((SetLanguageText|LanguageText|GetText|HasText|TextOrKey)\(\s*(u8)?")");
     for (const char* folder : {"game", "app"}) {
         for (const auto& file : std::filesystem::recursive_directory_iterator(source / folder)) {
             const auto extension = file.path().extension();
@@ -365,7 +366,7 @@ TEST_F(TableFileTest, AMisspeltMissingOrEmptyColumnIsAnErrorNamingTheRowAndTheFi
     const Case cases[] = {
         {"\"pt-BR\":", "\"pt_BR\":", "list[0].pt_BR: not a column of the table"},
         {"\"keyJa\": \"タップしてスタート\", ", "", "list[0].keyJa: missing field"},
-        {"\"keyJa\": \"次へ\"", "\"keyJa\": \"\"", "list[2].keyJa: the key"},
+        {"\"keyJa\": \"次へ\"", "\"keyJa\": \"\"", "list[1].keyJa: the key"},
         {"\"tmp_ar\": \"NotoSansArabic\",", "", "tmp_ar: missing field"},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,8 @@
 //
 // Cells are GridPos; a block of (x, y) stands at world (x, y, 0). Columns run from
 // -RangeL to RangeR; rows are negative below the surface. The window spans those columns
-// around the centre's column and rangeY rows above and below its row. Broken blocks stay
+// around the centre's column and rangeY rows above and below its row, and further down
+// to a few rows under a ball that fell faster than the view followed. Broken blocks stay
 // in the map as holes until their cell leaves the window.
 //
 // Once warm (pools filled, map grown to the window) refreshes, link passes, gravity steps
@@ -52,6 +53,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     static constexpr float kSwipeDuration = 0.1f;
     static constexpr float kSoundLimitTime = 0.025f;
     static constexpr float kSwitchHapticPower = 0.75f;
+    // The window reaches at least this many rows under the ball.
+    static constexpr int kRowsUnderBall = 3;
 
     // --- scene settings ---
     engine::AudioClipPtr switchBlockClip;
@@ -157,6 +160,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     void Update() override;
 
   private:
+    // The window's lowest row: rangeY under the centre, or lower to stay under the ball.
+    int WindowBottom(GridPos center) const;
     void FillWindow(GridPos center);
     void ReleaseOutside(GridPos center);
     void SpawnBlock(GridPos pos, int biome);
@@ -175,6 +180,7 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     std::unique_ptr<BlockService> _blockService;
     GridPos _center{0, 0};
     GridPos _prevCenter{-999, 999};
+    int _windowBottom = 0;
     bool _isFalling = false;
     float _fallTimer = 0;
     float _latestDepth = 0;

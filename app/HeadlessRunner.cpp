@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BalanceCommand.h"
 #include "app/DesktopAssets.h"
 #include "app/PlayCommand.h"
 #include "app/StageCommand.h"
@@ -96,6 +97,8 @@ int RunTool(const std::string& tool, const std::vector<std::string>& args) {
         return RunStageCommand(args);
     if (tool == "play")
         return RunPlayCommand(args);
+    if (tool == "balance")
+        return RunBalanceCommand(args);
     std::cerr << "deepdrop: unknown tool \"" << tool << "\"\n";
     return 2;
 }

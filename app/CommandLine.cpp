@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/localisation/LanguageTable.h"
+
 namespace app {
 
 namespace {
@@ -44,8 +46,13 @@ std::string HelpText() {
            "  --fullscreen      window: start full screen (F11 or Alt+Enter toggle)\n"
            "  --no-sound        window: play no sound, open no sound device\n"
            "  --report-state    window: print the game's state as one JSON line per report\n"
+           "  --debug           the debug tools: the frame rate in the corner and the debug\n"
+           "                    options panel (F1 or ` toggle it; headless: shown)\n"
            "  --scene NAME      start in the named scene instead of the boot scene\n"
            "  --seed S          seed the random generator (repeatable runs)\n"
+           "  --language CODE   show the interface in this language for this run, without\n"
+           "                    storing it: ja, en, zh-CN, zh-TW, es, de, fr, pt-BR, ru,\n"
+           "                    ko, it, id, ar, hi\n"
            "  --data-dir DIR    keep saved progress in DIR (also DEEPDROP_DATA_DIR)\n"
            "  --screenshot PATH.png\n"
            "                    write the last frame as a PNG (needs --frames N)\n"
@@ -104,6 +111,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!v || !ParseNumber(*v, seed))
                 return fail("--seed needs a non-negative number");
             result.run.seed = seed;
+        } else if (arg == "--language") {
+            const std::string* v = value();
+            const auto language = v ? Scripts::Localization::LanguageFromCode(*v) : std::nullopt;
+            if (!language)
+                return fail("--language needs one of " +
+                            std::string(Scripts::Localization::LanguageCodeList()));
+            result.run.language = language;
         } else if (arg == "--data-dir") {
             const std::string* v = value();
             if (!v || v->empty())
@@ -142,6 +156,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.run.sound = false;
         } else if (arg == "--report-state") {
             result.run.reportState = true;
+        } else if (arg == "--debug") {
+            result.run.debug = true;
         } else {
             return fail("unknown option: " + arg);
         }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device/DeviceLanguage.h"
+
 namespace app {
 
 struct RunOptions {
@@ -27,6 +29,11 @@ struct RunOptions {
     bool fullscreen = false;
     bool sound = true;
     bool reportState = false;
+    // The debug tools: the debug options panel (F1 or ` in the window; open at once
+    // headless) and the frame-rate readout.
+    bool debug = false;
+    // The interface's language for this run only (not stored): --language CODE.
+    std::optional<engine::DeviceLanguage> language;
 };
 
 struct ParsedCommandLine {

@@ -7,8 +7,10 @@
 #include "app/DesktopSound.h"
 #include "app/WindowPrefs.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -40,11 +42,25 @@ DesktopGame::DesktopGame(const RunOptions& options, const WindowPlacement& place
       backend_(window_.Renderer()),
       pipeline_(backend_) {
     // The engine resets the pointer and the screen when it starts: set them after it.
-    pointer_.emplace(engine::EventPointer::Install());
+    auto events = std::make_unique<engine::EventPointer>();
+    engine::EventPointer& pointer = *events;
+    if (options.debug) {
+        // The panel starts hidden: F1 or ` shows it.
+        debug_ = std::make_unique<DebugPanelHost>(engine_, pipeline_, frameStats_);
+        debug_->Panel().SetScreenshotAction([this] { return RequestPanelScreenshot(); });
+        debugInput_.emplace(window_.Handle(), debug_->Panel());
+        engine::Pointer::SetSource(debug_->Panel().FilterPointer(std::move(events)));
+    } else {
+        engine::Pointer::SetSource(std::move(events));
+    }
+    pointer_.emplace(pointer);
     pipeline_.SetUiSource(
         [](engine::UiDrawList& items) { engine::Canvas::CollectDrawItems(items); });
     engine_.AddPhaseHook(engine::FramePhase::Input, [this] { CountPointer(); });
-    engine_.AddPhaseHook(engine::FramePhase::Render, [this] { pipeline_.RenderFrame(); });
+    engine_.AddPhaseHook(engine::FramePhase::Render, [this] {
+        pipeline_.RenderFrame();
+        SavePanelScreenshot();
+    });
     // With vsync the present waits for the display; the cap keeps the pace when it does not.
     frameBudget_ = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / std::clamp(window_.RefreshRate(), 30, 240)));
@@ -72,7 +88,8 @@ void DesktopGame::FollowWindowSize() {
     const IntRect picture = backend_.Picture();
     const IntRect bounds = window_.Bounds();
     const engine::OutputSize output = backend_.RendererOutput();
-    pointer_->SetMapping({bounds.width, bounds.height, output.width, output.height, picture});
+    mapping_ = {bounds.width, bounds.height, output.width, output.height, picture};
+    pointer_->SetMapping(mapping_);
     if (picture == picture_)
         return;
     picture_ = picture;
@@ -109,6 +126,8 @@ void DesktopGame::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 void DesktopGame::HandleEvent(const SDL_Event& event) {
+    if (debugInput_ && debugInput_->Handle(event, mapping_))
+        return;
     if (pointer_->Handle(event) && event.type != SDL_WINDOWEVENT)
         return;
     switch (event.type) {
@@ -207,6 +226,35 @@ void DesktopGame::Report(const char* reason) {
     state_.pointerY = engine::Pointer::Position().y;
     state_.soundDevice = options_.sound && DesktopSoundHasDevice();
     WriteStateReport(state_, frameStats_);
+}
+
+std::string DesktopGame::RequestPanelScreenshot() {
+    std::filesystem::path folder;
+    try {
+        folder = engine::ResolveDataDir(options_.dataDir) / "screenshots";
+        std::filesystem::create_directories(folder);
+    } catch (const std::exception& e) {
+        return std::string("No screenshot: ") + e.what();
+    }
+    pendingShot_ = DebugPanelHost::ScreenshotFile(folder);
+    backend_.CaptureNextFrame();
+    return "Writing " + pendingShot_->string();
+}
+
+void DesktopGame::SavePanelScreenshot() {
+    if (!pendingShot_ || !debug_)
+        return;
+    std::string message;
+    try {
+        engine::SaveScreenshot(backend_, *pendingShot_);
+        message = "Saved " + pendingShot_->string();
+        engine::Log::Message("Screenshot saved: " + pendingShot_->string());
+    } catch (const std::exception& e) {
+        message = std::string("No screenshot: ") + e.what();
+        engine::Log::Error(message);
+    }
+    pendingShot_.reset();
+    debug_->Panel().SetScreenshotMessage(std::move(message));
 }
 
 void DesktopGame::Finish() {

@@ -4,13 +4,17 @@
 // RunDesktop makes it once SDL is up and the assets are found.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "app/DebugPanelHost.h"
 #include "app/DesktopFrameStats.h"
 #include "app/DesktopLifecycle.h"
 #include "app/DesktopStateReport.h"
+#include "app/SdlDebugPanelInput.h"
 #include "app/SdlPointerInput.h"
 #include "app/SdlWindow.h"
 #include "app/SdlWindowBackend.h"
@@ -45,6 +49,10 @@ class DesktopGame {
     void CountPointer();
     void Report(const char* reason);
     void Finish();
+    // The debug panel's screenshot button: the picture of the frame being drawn, saved
+    // once it is drawn.
+    std::string RequestPanelScreenshot();
+    void SavePanelScreenshot();
 
     RunOptions options_;
     SteadyTime started_;
@@ -63,6 +71,11 @@ class DesktopGame {
     bool pointerChanged_ = false;
     long long ticks_ = 0;
     std::chrono::steady_clock::duration frameBudget_;
+    PointerMapping mapping_;
+    // With --debug only; the input goes before the panel it feeds.
+    std::unique_ptr<DebugPanelHost> debug_;
+    std::optional<SdlDebugPanelInput> debugInput_;
+    std::optional<std::filesystem::path> pendingShot_;
 };
 
 }  // namespace app

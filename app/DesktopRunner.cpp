@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AdServices.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopGame.h"
 #include "app/DesktopSignals.h"
@@ -22,6 +23,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/DebugTools.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -118,7 +121,11 @@ int RunDesktop(const RunOptions& options) {
             engine::Random::SetSeed(*options.seed);
         const auto dataFolder = InstallPreferenceStore(options);
         engine::Device::Install(std::make_unique<engine::SystemDeviceQueries>(dataFolder));
+        InstallAdServices(dataFolder);
         Scenes::RegisterGameScenes();
+        if (options.debug)
+            Scenes::EnableDebugTools();
+        Scripts::Localization::LocalizationDatabase::Startup(options.language);
         const std::string scene =
             options.scene.empty() ? engine::SceneRegistry::NameAt(0) : options.scene;
         if (!engine::SceneRegistry::Has(scene)) {

@@ -15,9 +15,9 @@
 #include "game/block_field/PuzzleBlock.h"
 #include "game/blocks/BlockKind.h"
 #include "game/blocks/BlockSettings.h"
-#include "game/game_flow/SceneChanger.h"
-#include "game/game_flow/SceneProgressManager.h"
+#include "game/hints/SwipeTutorial.h"
 #include "game/stage/Ceiling.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace app {
 
@@ -28,22 +28,6 @@ using Scripts::BlockSystem::GridPos;
 
 engine::Vec3 World(GridPos cell) {
     return {static_cast<float>(cell.x), static_cast<float>(cell.y), 0};
-}
-
-// The game scene's ready screen is up and its ball still waits for the first touch.
-bool WaitingForFirstTouch() {
-    const auto* flow =
-        engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>();
-    if (!flow || !flow->gameStartPanel || !flow->gameStartPanel->ActiveSelf())
-        return false;
-    const auto* manager = engine::World::FindObjectOfType<Scripts::Player::BallManager>();
-    return !(manager && manager->BallEnable());
-}
-
-bool SceneChanging() {
-    const auto* changer =
-        engine::World::FindObjectOfType<Main::Scripts::System::SceneChanger>(true);
-    return changer && changer->IsChanging();
 }
 
 // The share of a second the ball's sideways speed carries it before it comes down.
@@ -86,6 +70,8 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
     }
     if (!engine::World::FindObjectOfType<BlockManager>())
         return;
+    if (FollowLesson(view.frame, finger))
+        return;
     if (TryTapBlock(view.frame, finger)) {
         busyUntil_ = view.frame + kThinkEveryFrames;
         return;
@@ -99,6 +85,37 @@ void PlayBot::Tap(std::int64_t frame, engine::ScriptedPointer::Point at,
     finger.PressAt(frame + 1, at).ReleaseAt(frame + 1 + kTapFrames);
     busyUntil_ = std::max(busyUntil_, frame + 2 + kTapFrames);
     ++taps_;
+}
+
+// A lesson holds the ball until its drag is made: read the overlay's two blocks and drag
+// the one to the other's cell, as the hand shows. Nothing else is tried meanwhile.
+bool PlayBot::FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger) {
+    const auto* tutorial = Scripts::Tutorial::TutorialManager::IfRegistered();
+    if (!tutorial || !tutorial->IsWaitingForSwipe())
+        return false;
+    const Scripts::Tutorial::SwipeTutorial* overlay = tutorial->swipeTutorial.Get();
+    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    if (!overlay || !overlay->gameObject().ActiveInHierarchy() || !overlay->StartPos() ||
+        !overlay->EndPos() || field.IsDrag())
+        return true;
+    auto cellOf = [](const engine::GameObject& block) {
+        const engine::Vec3 at = block.transform().Position();
+        return GridPos{engine::RoundToInt(at.x), engine::RoundToInt(at.y)};
+    };
+    const GridPos from = cellOf(*overlay->StartPos());
+    const GridPos to = cellOf(*overlay->EndPos());
+    std::int64_t when = frame + 1;
+    finger.PressAt(when, World(from));
+    for (GridPos cell : DragPath(PlanDrag{from, to})) {
+        when += kFramesPerCell;
+        finger.MoveAt(when, World(cell));
+    }
+    when += kFramesPerCell;
+    finger.ReleaseAt(when);
+    busyUntil_ = when + kRestFrames;
+    lastMove_ = {field.FindBlock(from), to, when};
+    ++moves_;
+    return true;
 }
 
 bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {

@@ -1,13 +1,14 @@
 #pragma once
 // The bot: plays to win, as a person would, only through the scripted finger. It taps to
-// start, taps tap blocks near the ball, presses whatever button the result or game-over
-// screen shows, and between strikes looks at the blocks around the ball: it makes the one
-// drag that lets the ball's next strikes go furthest (PlayBotPlan.h: a softer block into
-// the landing cell, a block that joins the body under the ball, one that stretches that
-// body down the ball's column), or none when standing still does as well. While the
-// ceiling is close above the ball it holds no block for long: it makes only short drags
-// that open the way under the ball at once. A drag walks the block one cell at a time, a
-// few frames per cell, and the bot rests a moment after each.
+// start, follows a tutorial lesson's swipe overlay while a lesson waits for its drag, taps
+// tap blocks near the ball, presses whatever button the result or game-over screen shows,
+// and between strikes looks at the blocks around the ball: it makes the one drag that lets
+// the ball's next strikes go furthest (PlayBotPlan.h: a softer block into the landing
+// cell, a block that joins the body under the ball, one that stretches that body down the
+// ball's column), or none when standing still does as well. While the ceiling is close
+// above the ball it holds no block for long: it makes only short drags that open the way
+// under the ball at once. A drag walks the block one cell at a time, a few frames per
+// cell, and the bot rests a moment after each.
 
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,7 @@ class PlayBot final : public PlayPlayer {
         busyUntil_ = 0;
         ballSeen_.reset();
     }
+    bool FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger);
     // Down at the next frame, up a few frames later, as a finger taps.

@@ -11,7 +11,10 @@
 #include <string>
 #include <variant>
 
+#include "app/AdServices.h"
+#include "app/PlayAds.h"
 #include "app/PlayBot.h"
+#include "app/PlayIdle.h"
 #include "app/PlayMonkey.h"
 #include "app/PlayOutput.h"
 #include "app/PlaySignals.h"
@@ -28,6 +31,7 @@
 #include "engine/time/Time.h"
 #include "game/game_flow/SceneChanger.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -59,15 +63,16 @@ class PlayRun {
           out_(out),
           table_(out),
           bar_(std::cerr, isatty(2) && !options.json),
-          player_(options.player == PlayerKind::Bot
-                      ? std::unique_ptr<PlayPlayer>(std::make_unique<PlayBot>())
-                      : std::make_unique<PlayMonkey>(options.seed)) {}
+          ads_(options.consent),
+          player_(MakePlayer(options.player, options.seed)) {}
 
     void Run();
     const PlaySummary& Summary() const { return summary_; }
 
   private:
     void Frame();
+    // The ads and the consent dialog first; the player while they leave the screen free.
+    void Act();
     void OnSceneChanged(const engine::SceneInfo& next);
     void EndLevel(LevelResult result);
     void KeepTheLastCompletedLevel(engine::Engine& engine);
@@ -77,6 +82,7 @@ class PlayRun {
     std::ostream& out_;
     PlayTable table_;
     ProgressBar bar_;
+    PlayAds ads_;
     std::unique_ptr<PlayPlayer> player_;
     engine::ScriptedPointer* finger_ = nullptr;
     Main::Scripts::System::LevelWatch watch_;
@@ -106,7 +112,7 @@ void PlayRun::Run() {
         [this](const engine::SceneInfo&, const engine::SceneInfo& next) { OnSceneChanged(next); });
     engine.Boot(engine::SceneRegistry::NameAt(0));
     while (summary_.levels < options_.levels && !StopOnSignals::Requested()) {
-        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        Act();
         engine.RunFrames(1, kFrameSeconds);
         Frame();
     }
@@ -125,9 +131,14 @@ void PlayRun::KeepTheLastCompletedLevel(engine::Engine& engine) {
     const double deadline = engine::Time::TimeSinceStart() + kEndedLevelGraceSeconds;
     while (SceneProgressManager::CurrentLevel() == level_ && !StopOnSignals::Requested() &&
            engine::Time::TimeSinceStart() < deadline) {
-        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
+        Act();
         engine.RunFrames(1, kFrameSeconds);
     }
+}
+
+void PlayRun::Act() {
+    if (!ads_.Act(engine::Time::FrameCount(), *finger_))
+        player_->Act({engine::Time::FrameCount(), levelOn_, watch_.Outcome()}, *finger_);
 }
 
 void PlayRun::OnSceneChanged(const engine::SceneInfo& next) {
@@ -195,6 +206,18 @@ void PlayRun::EndLevel(LevelResult result) {
 
 }  // namespace
 
+std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed) {
+    switch (kind) {
+        case PlayerKind::Monkey:
+            return std::make_unique<PlayMonkey>(seed);
+        case PlayerKind::Idle:
+            return std::make_unique<PlayIdle>();
+        case PlayerKind::Bot:
+            break;
+    }
+    return std::make_unique<PlayBot>();
+}
+
 int RunPlayCommand(const std::vector<std::string>& args) {
     for (const auto& arg : args)
         if (arg == "--help" || arg == "-h") {
@@ -210,12 +233,15 @@ int RunPlayCommand(const std::vector<std::string>& args) {
     try {
         StopOnSignals signals;
         const auto wallStart = std::chrono::steady_clock::now();
+        const auto dataFolder = engine::ResolveDataDir(options.dataDir);
         engine::PlayerPrefs::SetStore(std::make_unique<engine::SqlitePreferenceStore>(
-            engine::ResolveDataDir(options.dataDir) / engine::SqlitePreferenceStore::kFileName));
+            dataFolder / engine::SqlitePreferenceStore::kFileName));
+        InstallAdServices(dataFolder);
         if (options.level)
             SceneProgressManager::SetCurrentLevel(*options.level);
         engine::Random::SetSeed(options.seed);
         Scenes::RegisterGameScenes();
+        Scripts::Localization::LocalizationDatabase::Startup();
         PlayRun run(options, std::cout);
         run.Run();
         PlaySummary summary = run.Summary();

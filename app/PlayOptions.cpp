@@ -30,6 +30,7 @@ bool ParseMinutes(const std::string& text, double& out) {
 std::string PlayUsage() {
     return "usage: deepdrop play [--level N] [--levels K] [--seed S] [--data-dir DIR]\n"
            "                     [--max-minutes M] [--json] [--player bot|monkey]\n"
+           "                     [--consent yes|no]\n"
            "  --level N        start at level N (0-based; default: the stored level)\n"
            "  --levels K       play K levels in a row (default 1); a game over or a timeout\n"
            "                   plays the same level again, a completed level the next\n"
@@ -37,7 +38,13 @@ std::string PlayUsage() {
            "  --data-dir DIR   where progress is kept\n"
            "  --max-minutes M  game minutes a level may take before it times out (default 10)\n"
            "  --json           one JSON object per level, then a summary line\n"
-           "  --player P       bot (default) or monkey (random touches, for reliability)\n";
+           "  --player P       bot (default), monkey (random touches, for reliability) or\n"
+           "                   idle (taps to start and presses the end screens' buttons,\n"
+           "                   never moves a block)\n"
+           "  --consent A      the answer to the consent dialog of a first start: yes or no\n"
+           "                   (default no); with yes the game's events go to events.jsonl\n"
+           "                   in the data folder. Ads are closed, and rewarded ones watched\n"
+           "                   to the end, through the finger\n";
 }
 
 std::variant<PlayOptions, std::string> ParsePlayOptions(const std::vector<std::string>& args) {
@@ -50,7 +57,7 @@ std::variant<PlayOptions, std::string> ParsePlayOptions(const std::vector<std::s
         }
         const bool takesValue = name == "--level" || name == "--levels" || name == "--seed" ||
                                 name == "--data-dir" || name == "--max-minutes" ||
-                                name == "--player";
+                                name == "--player" || name == "--consent";
         if (!takesValue)
             return "unknown option \"" + name + "\"";
         if (i + 1 >= args.size())
@@ -77,12 +84,18 @@ std::variant<PlayOptions, std::string> ParsePlayOptions(const std::vector<std::s
         } else if (name == "--max-minutes") {
             if (!ParseMinutes(value, options.maxMinutes))
                 return bad("a number of minutes above 0");
+        } else if (name == "--consent") {
+            if (value != "yes" && value != "no")
+                return bad("yes or no");
+            options.consent = value == "yes";
         } else if (value == "bot") {
             options.player = PlayerKind::Bot;
         } else if (value == "monkey") {
             options.player = PlayerKind::Monkey;
+        } else if (value == "idle") {
+            options.player = PlayerKind::Idle;
         } else {
-            return bad("bot or monkey");
+            return bad("bot, monkey or idle");
         }
     }
     return options;

@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class PlayerKind { Bot, Monkey };
+enum class PlayerKind { Bot, Monkey, Idle };
 
 struct PlayOptions {
     std::optional<int> level;  // none: the stored level
@@ -18,6 +18,8 @@ struct PlayOptions {
     double maxMinutes = 10;  // of game time per level
     bool json = false;
     PlayerKind player = PlayerKind::Bot;
+    // How the player answers the consent dialog of a first start.
+    bool consent = false;
 };
 
 // The options, or a message that names the wrong option.

@@ -45,5 +45,9 @@ std::unique_ptr<PlayPlayer> MakePlayer(PlayerKind kind, unsigned seed);
 // Where a person would press the buttons on screen now: the centres, in screen pixels,
 // of the shown, usable buttons, in the order the scene made them.
 std::vector<engine::Vec2> VisibleButtonCentres();
+// The game scene's ready screen is up and its ball still waits for the first touch.
+bool WaitingForFirstTouch();
+// A scene change is under way (a touch on its cover is lost).
+bool SceneChanging();
 
 }  // namespace app

@@ -2,6 +2,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ball/BallManager.h"
+#include "game/game_flow/SceneChanger.h"
+#include "game/game_flow/SceneProgressManager.h"
 
 namespace app {
 
@@ -17,6 +20,21 @@ std::vector<engine::Vec2> VisibleButtonCentres() {
         centres.push_back({screen.x + screen.width / 2, screen.y + screen.height / 2});
     }
     return centres;
+}
+
+bool WaitingForFirstTouch() {
+    const auto* flow =
+        engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>();
+    if (!flow || !flow->gameStartPanel || !flow->gameStartPanel->ActiveSelf())
+        return false;
+    const auto* manager = engine::World::FindObjectOfType<Scripts::Player::BallManager>();
+    return !(manager && manager->BallEnable());
+}
+
+bool SceneChanging() {
+    const auto* changer =
+        engine::World::FindObjectOfType<Main::Scripts::System::SceneChanger>(true);
+    return changer && changer->IsChanging();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllocationCount.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
@@ -41,6 +42,9 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(__SANITIZE_ADDRESS__)
+    app::SetAllocationCounter(&app::CountedAllocations);
+#endif
     // Whatever escapes a tool or the run ends in a message and an exit code, not an abort.
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,8 +9,11 @@
 #include "bench/AllocationCounter.h"
 #include "engine/camera/Screen.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SdlTextRasterizer.h"
+#include "engine/render/TextCache.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "tools/art/Showcase.h"
@@ -68,5 +71,36 @@ void BM_ParticleUpdate(benchmark::State& state) {
     state.counters["particles"] = system.ParticleCount();
 }
 BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
+
+// Setting one label's text anew (a text-cache miss): line breaking into a 400-pixel box,
+// shaping run by run and drawing, in each script family's font. A steady frame sets no
+// text; this is what a changed text costs once.
+void BM_SetText(benchmark::State& state) {
+    struct Sample {
+        const char* font;
+        const char* text;
+    };
+    static constexpr Sample kSamples[] = {
+        {"NotoSans", "Touchez pour jouer, puis faites glisser les blocs"},
+        {"NotoSansCJKjp", "ブロックをなぞって同じ色をつなげよう。ボールが落ちる前に！"},
+        {"NotoSansArabic", "اسحب الكتل لتوصيل الألوان المتشابهة قبل سقوط الكرة 12"},
+        {"NotoSansDevanagari", "गेंद गिरने से पहले एक जैसे रंग जोड़ने के लिए ब्लॉक खींचें"},
+    };
+    const Sample& sample = kSamples[state.range(0)];
+    engine::SdlTextRasterizer fonts;
+    engine::TextCache cache(fonts, engine::RenderAssets::Shared().PlaceholderTexture());
+    engine::TextRequest request;
+    request.text = sample.text;
+    request.face = {sample.font, true, 40};
+    request.box = {400, 300};
+    request.overflow = engine::TextOverflow::Shrink;
+    cache.Get(request);  // fonts opened
+    for (auto _ : state) {
+        cache.Clear();
+        benchmark::DoNotOptimize(cache.Get(request).width);
+    }
+    state.SetLabel(sample.font);
+}
+BENCHMARK(BM_SetText)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

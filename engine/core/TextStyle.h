@@ -29,8 +29,8 @@ enum class TextOverflow {
 };
 
 struct TextStyle {
-    std::string font = "DejaVuSans";  // a font asset name
-    float size = 36;                  // UI: pixels of the canvas; world: world units
+    std::string font = "NotoSans";  // a font asset name (engine/render/FontCatalog.h)
+    float size = 36;                // UI: pixels of the canvas; world: world units
     Color color = Color::White();
     TextAlignment alignment = TextAlignment::Center;
     TextOverflow overflow = TextOverflow::Overflow;

@@ -28,6 +28,10 @@ DeviceLanguage Device::Language() {
     return Queries().Language();
 }
 
+char Device::DecimalSeparator() {
+    return Queries().DecimalSeparator();
+}
+
 bool Device::ActivityExists() {
     return State().activityExists;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Device queries as the game calls them: a unique identifier, network reachability, the
-// device language and whether the platform's activity exists. Static calls on whichever
-// queries the runner installed; until then the headless ones (fixed answers, no files
+// device language, its decimal separator and whether the platform's activity exists. Static calls
+// on whichever queries the runner installed; until then the headless ones (fixed answers, no files
 // touched), which tests also use.
 //
 // The windowed runner installs the real ones and says when its window is up:
@@ -28,6 +28,8 @@ class DeviceQueries {
     virtual std::string UniqueIdentifier() = 0;
     virtual NetworkReachability InternetReachability() = 0;
     virtual DeviceLanguage Language() = 0;
+    // The decimal separator of the device's number format (NumberFormat.h).
+    virtual char DecimalSeparator() { return '.'; }
 };
 
 // Fixed answers a test may change.
@@ -36,10 +38,12 @@ class HeadlessDeviceQueries final : public DeviceQueries {
     std::string uniqueIdentifier = "00000000000000000000000000000000";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     DeviceLanguage language = DeviceLanguage::English;
+    char decimalSeparator = '.';
 
     std::string UniqueIdentifier() override { return uniqueIdentifier; }
     NetworkReachability InternetReachability() override { return reachability; }
     DeviceLanguage Language() override { return language; }
+    char DecimalSeparator() override { return decimalSeparator; }
 };
 
 class Device {
@@ -47,6 +51,7 @@ class Device {
     static std::string UniqueIdentifier();
     static NetworkReachability InternetReachability();
     static DeviceLanguage Language();
+    static char DecimalSeparator();
 
     // Whether the platform's activity (the window, or the headless runner) is up; false
     // until the runner says so.

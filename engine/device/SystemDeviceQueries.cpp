@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/device/NumberFormat.h"
 
 namespace engine {
 
@@ -203,6 +204,10 @@ std::string SystemDeviceQueries::UniqueIdentifier() {
 
 NetworkReachability SystemDeviceQueries::InternetReachability() {
     return ReachabilityOf(ListInterfaces(), ReadRoutes());
+}
+
+char SystemDeviceQueries::DecimalSeparator() {
+    return DecimalSeparatorFromEnvironment();
 }
 
 DeviceLanguage SystemDeviceQueries::Language() {

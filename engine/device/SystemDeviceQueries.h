@@ -11,7 +11,8 @@
 // cannot be read, up and addressed is enough). A mobile broadband interface (wwan*,
 // rmnet*) counts as the carrier network, anything else as the local area network.
 //
-// Language: from the locale environment (LanguageFromEnvironment).
+// Language: from the locale environment (LanguageFromEnvironment); the decimal separator
+// likewise (DecimalSeparatorFromEnvironment).
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,7 @@ class SystemDeviceQueries final : public DeviceQueries {
     std::string UniqueIdentifier() override;
     NetworkReachability InternetReachability() override;
     DeviceLanguage Language() override;
+    char DecimalSeparator() override;
 
   private:
     std::filesystem::path dataFolder_;

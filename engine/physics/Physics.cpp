@@ -131,6 +131,14 @@ std::int64_t Physics::StepCount() {
     return PhysicsWorld::Current().StepCount();
 }
 
+int Physics::BodyCount() {
+    return PhysicsWorld::Current().BodyCount();
+}
+
+int Physics::ContactCount() {
+    return PhysicsWorld::Current().TouchingContactCount();
+}
+
 void Physics::Reset() {
     PhysicsWorld::DestroyCurrent();
 }

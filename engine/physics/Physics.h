@@ -94,6 +94,10 @@ class Physics {
     static void Simulate(float seconds);
     // Fixed steps simulated since the last Reset.
     static std::int64_t StepCount();
+    // What the world holds now, for the debug panel's engine page: bodies (a static
+    // collider without a rigidbody has one of its own) and touching contact pairs.
+    static int BodyCount();
+    static int ContactCount();
     // Drops the world and every body in it; the next use makes a fresh one with the
     // default settings. Called by the engine after the scenes are gone.
     static void Reset();

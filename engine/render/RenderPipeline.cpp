@@ -39,6 +39,10 @@ void RenderPipeline::RenderFrame(const UiDrawList& ui) {
     DrawWorld(size);
     DrawUi(ui, size);
     stats_.batches = static_cast<int>(list_.Batches().size());
+    if (overlay_) {
+        overlay_(list_, size);
+        stats_.overlayBatches = static_cast<int>(list_.Batches().size()) - stats_.batches;
+    }
     stats_.triangles = list_.TriangleCount();
     backend_.BeginFrame(clear_);
     backend_.Draw(list_);

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of pictures: every enabled renderer the main camera sees, sorted (see
-// Renderer.h), then the UI's draw items on top, handed to a backend. The runner makes
+// Renderer.h), then the UI's draw items on top, then the overlay (the debug panel) when
+// one is set, handed to a backend. The runner makes
 // one, gives it a backend, and calls RenderFrame in the engine's render phase:
 //
 //     engine::RenderPipeline pipeline(*backend);
@@ -34,7 +35,8 @@ struct FrameStats {
     int renderersDrawn = 0;
     int renderersCulled = 0;
     int uiItems = 0;
-    int batches = 0;
+    int batches = 0;  // the game's: the world and the UI, not the overlay
+    int overlayBatches = 0;
     int triangles = 0;
 };
 
@@ -47,6 +49,10 @@ class RenderPipeline {
 
     // Fills the frame's UI items (cleared before the call), back to front.
     void SetUiSource(std::function<void(UiDrawList&)> source) { uiSource_ = std::move(source); }
+    // Adds geometry over everything else, in output pixels, after the UI (none: nothing).
+    // It may only append to the list.
+    using Overlay = std::function<void(DrawList&, OutputSize)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
     // Draws a frame with the UI source's items.
     void RenderFrame();
@@ -80,6 +86,7 @@ class RenderPipeline {
     std::vector<Visible> visible_;
     UiDrawList ui_;
     std::function<void(UiDrawList&)> uiSource_;
+    Overlay overlay_;
     FrameStats stats_;
     Color clear_;
 };

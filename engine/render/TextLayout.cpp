@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "engine/render/TextRuns.h"
 
 namespace engine {
 
@@ -26,46 +29,91 @@ std::size_t FittingPrefix(TextRasterizer& r, const FontFace& face, std::string_v
     return best;
 }
 
-// Breaks one paragraph (no '\n') into lines no wider than `width` (0: no limit).
+// Characters a line may not start with (closing marks, small kana, the long-vowel mark)
+// or end with (opening marks), in Japanese and Chinese.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"、。，．・：；？！ー）」』】〕〉》〗〙〛’”〜～…‥ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュ"
+        U"ョヮヵヶ"
+        U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻ゝゞヽヾ゛゜)]}!?,.:;%";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"（「『【〔〈《〖〘〚‘“([{";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// Chinese and Japanese break between any two characters; other scripts at spaces.
+bool BreaksBetween(char32_t before, char32_t after) {
+    if (ScriptOf(before) != TextScript::Han && ScriptOf(after) != TextScript::Han)
+        return false;
+    return !IsAttachedMark(after) && !NoBreakBefore(after) && !NoBreakAfter(before);
+}
+
+// Where a line may end: the line ends at lineEnd and the next begins at nextStart (past
+// the spaces of a break at spaces).
+struct BreakPoint {
+    std::size_t lineEnd;
+    std::size_t nextStart;
+};
+
+void FindBreakPoints(std::string_view paragraph, std::vector<BreakPoint>& out) {
+    thread_local std::vector<CodePoint> points;
+    DecodeUtf8(paragraph, points);
+    out.clear();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const char32_t before = points[i - 1].value;
+        const char32_t c = points[i].value;
+        if (c == ' ' && before != ' ') {
+            std::size_t next = i;
+            while (next < points.size() && points[next].value == ' ')
+                ++next;
+            out.push_back(
+                {points[i].begin, next < points.size() ? points[next].begin : paragraph.size()});
+        } else if (before != ' ' && c != ' ' && BreaksBetween(before, c)) {
+            out.push_back({points[i].begin, points[i].begin});
+        }
+    }
+    out.push_back({paragraph.size(), paragraph.size()});
+}
+
+// Breaks one paragraph (no '\n') into lines no wider than `width` (0: no limit): each line
+// takes as much as fits up to a break point; a piece too wide alone is cut at a character.
 void BreakParagraph(TextRasterizer& r, const FontFace& face, std::string_view paragraph,
                     float width, std::vector<TextLine>& lines) {
     if (width <= 0 || paragraph.empty() || r.Width(face, paragraph) <= width) {
         lines.push_back({paragraph, 0, 0});
         return;
     }
+    thread_local std::vector<BreakPoint> breaks;
+    FindBreakPoints(paragraph, breaks);
     std::size_t lineStart = 0;
-    std::size_t lineEnd = 0;  // end of the last word that fits
-    std::size_t pos = 0;
-    while (pos < paragraph.size()) {
-        std::size_t wordEnd = paragraph.find(' ', pos);
-        if (wordEnd == std::string_view::npos)
-            wordEnd = paragraph.size();
-        std::string_view candidate = paragraph.substr(lineStart, wordEnd - lineStart);
-        if (r.Width(face, candidate) <= width) {
-            lineEnd = wordEnd;
-            pos = wordEnd + 1;
+    std::size_t next = 0;  // the first break point past lineStart
+    while (lineStart < paragraph.size()) {
+        while (breaks[next].lineEnd <= lineStart && breaks[next].lineEnd < paragraph.size())
+            ++next;
+        std::size_t best = breaks.size();
+        for (std::size_t j = next; j < breaks.size(); ++j) {
+            if (r.Width(face, paragraph.substr(lineStart, breaks[j].lineEnd - lineStart)) > width)
+                break;
+            best = j;
+        }
+        if (best < breaks.size()) {
+            lines.push_back({paragraph.substr(lineStart, breaks[best].lineEnd - lineStart), 0, 0});
+            lineStart = breaks[best].nextStart;
+            next = best + 1;
             continue;
         }
-        if (lineEnd > lineStart) {
-            // The word goes to the next line.
-            lines.push_back({paragraph.substr(lineStart, lineEnd - lineStart), 0, 0});
-            lineStart = lineEnd + 1;
-            while (lineStart < paragraph.size() && paragraph[lineStart] == ' ')
-                ++lineStart;
-            lineEnd = lineStart;
-            pos = lineStart;
-            continue;
-        }
-        // A word alone is too wide: cut it.
-        std::string_view word = paragraph.substr(lineStart, wordEnd - lineStart);
-        std::size_t cut = FittingPrefix(r, face, word, width);
-        lines.push_back({word.substr(0, cut), 0, 0});
+        // The piece up to the next break point is too wide alone: cut it.
+        const BreakPoint piece = breaks[next];
+        const std::size_t cut =
+            FittingPrefix(r, face, paragraph.substr(lineStart, piece.lineEnd - lineStart), width);
+        lines.push_back({paragraph.substr(lineStart, cut), 0, 0});
         lineStart += cut;
-        lineEnd = lineStart;
-        pos = lineStart;
+        if (lineStart == piece.lineEnd)
+            lineStart = piece.nextStart;
     }
-    if (lineStart < paragraph.size())
-        lines.push_back({paragraph.substr(lineStart), 0, 0});
 }
 
 void BreakLines(TextRasterizer& r, const FontFace& face, std::string_view text, float width,

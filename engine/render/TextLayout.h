@@ -2,8 +2,10 @@
 // Line breaking and fitting of a text into a box, on a rasterizer's measurements. Pure
 // computation: the text cache calls it on a miss, tests call it directly.
 //
-// Lines break at '\n' always; with wrapping also at spaces before a line grows wider
-// than the box, and inside a word (at a character) that is wider than the box alone.
+// Lines break at '\n' always; with wrapping also before a line grows wider than the box:
+// at spaces, between any two Chinese or Japanese characters (but not before a closing
+// mark, a small kana or the long-vowel mark, nor after an opening mark), and inside a
+// word (at a character) that is wider than the box alone.
 // Shrink tries smaller sizes, one pixel at a time, down to the minimum, until the
 // wrapped text fits the box; at the minimum it keeps that size even if it overflows.
 

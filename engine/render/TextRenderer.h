@@ -29,6 +29,7 @@ class TextRenderer final : public Renderer {
     void SetColor(Color color) { style_.color = color; }
     void SetAlpha(float alpha) { style_.color.a = alpha; }
     void SetFontSize(float size) { style_.size = size; }
+    void SetFont(std::string font) { style_.font = std::move(font); }
 
     // The box, in local units; none: the text takes the room it needs.
     std::optional<Vec2> Box() const { return box_; }

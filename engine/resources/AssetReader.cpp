@@ -58,6 +58,14 @@ bool AssetReader::Has(std::string_view name) const {
     return node_->is_object() && node_->contains(name);
 }
 
+std::vector<std::string> AssetReader::MemberNames() const {
+    ExpectObject();
+    std::vector<std::string> names;
+    for (const auto& item : node_->items())
+        names.push_back(item.key());
+    return names;
+}
+
 AssetReader AssetReader::Member(std::string_view name) const {
     ExpectObject();
     std::string path = path_.empty() ? std::string(name) : path_ + "." + std::string(name);

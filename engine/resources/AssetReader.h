@@ -62,6 +62,9 @@ class AssetReader {
     void Read(T& out) const;
 
     bool Has(std::string_view name) const;
+    // The names of an object's fields, in name order; an error when the node is not an
+    // object. For records whose fields must all be known (a misspelt one is an error).
+    std::vector<std::string> MemberNames() const;
     AssetReader Member(std::string_view name) const;
     std::size_t Length() const;  // of a list; an error when the node is not a list
     AssetReader Element(std::size_t index) const;

@@ -263,4 +263,9 @@ std::size_t World::ObjectCount() {
     return ActiveScene().ObjectCount() + SceneLoadSurvivors().ObjectCount();
 }
 
+std::size_t World::ComponentCount() {
+    const auto& s = State();
+    return s.components.size() - s.emptyEntries;
+}
+
 }  // namespace engine

@@ -107,6 +107,8 @@ class World {
     static GameObject* Find(const std::string& name);
     // Live objects in the active and the survivors' scenes.
     static std::size_t ObjectCount();
+    // Components not yet destroyed, on live objects of any scene.
+    static std::size_t ComponentCount();
     // Dead objects whose memory waits for the next safe point.
     static std::size_t ObjectsAwaitingFree();
 

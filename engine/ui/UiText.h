@@ -19,6 +19,8 @@ class UiText final : public Graphic {
     const TextStyle& Style() const { return style_; }
     void SetStyle(TextStyle style);
     void SetFontSize(float size) { style_.size = size; }
+    // The font asset alone; the colour and the rest of the style stay.
+    void SetFont(std::string font) { style_.font = std::move(font); }
 
     void AppendDrawItems(const UiDrawContext& context, UiDrawWriter& out) const override;
 

@@ -85,6 +85,9 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     const SpawnedBlockMap& SpawnedBlocks() const { return _spawnedBlocks; }
     // round(centre x - camera column centre), round(centre y), halves to even.
     GridPos CenterPoint() const;
+    // The window's lowest row now: it moves with the centre, and further down under a
+    // ball that fell faster than the view followed.
+    int WindowBottomRow() const { return _windowBottom; }
     float MaxDepth() const { return Floors().MaxDepth(); }
     FloorLayout Floors() const { return {_layerRange, _goalLayer, emptyRangeUp, emptyRangeDown}; }
     int RangeL() const { return _rangeL; }

@@ -107,7 +107,9 @@ bool BlockManager::OnSelectBlock(PuzzleBlock* block) {
     _isDrag = true;
     block->SetPickup(true);
     UpdateLinkAll(true, 0);
-    return true;
+    if (const SpawnedBlockMap::Entry* held = _spawnedBlocks.FindValue(block))
+        _events.PublishPickedUp(held->pos);
+    return _isDrag;
 }
 
 bool BlockManager::OnDragBlock(PuzzleBlock* block, engine::Vec3 position) {
@@ -143,6 +145,7 @@ void BlockManager::OnReleaseBlock(PuzzleBlock* block) {
     if (block && block->IsAlive())
         block->SetPickup(false);
     UpdateLinkAll(true, 0);
+    _events.PublishLetGo();
 }
 
 }  // namespace Scripts::BlockSystem

@@ -65,6 +65,11 @@ class FieldEvents {
     engine::Observable<BallFloor> OnBallFloor() const { return _ballFloor.AsObservable(); }
     // After every re-link of the field (the hint search follows it).
     engine::Observable<engine::Unit> OnLinksUpdated() const { return _linksUpdated.AsObservable(); }
+    // The player picked up the block of this cell (it is held now), and let the held
+    // block go (also after a touch on a block that may not be picked up). Published after
+    // the field has done its part.
+    engine::Observable<GridPos> OnBlockPickedUp() const { return _blockPickedUp.AsObservable(); }
+    engine::Observable<engine::Unit> OnBlockLetGo() const { return _blockLetGo.AsObservable(); }
 
     void Publish(const BlockHit& hit) { _blockHit.OnNext(hit); }
     void Publish(const BlockBroken& broken) { _blockBroken.OnNext(broken); }
@@ -73,6 +78,8 @@ class FieldEvents {
     void Publish(const AreaCleared& area) { _areaCleared.OnNext(area); }
     void Publish(const BallFloor& floor) { _ballFloor.OnNext(floor); }
     void PublishLinksUpdated() { _linksUpdated.OnNext(); }
+    void PublishPickedUp(GridPos cell) { _blockPickedUp.OnNext(cell); }
+    void PublishLetGo() { _blockLetGo.OnNext(); }
 
   private:
     engine::Subject<BlockHit> _blockHit;
@@ -82,6 +89,8 @@ class FieldEvents {
     engine::Subject<AreaCleared> _areaCleared;
     engine::Subject<BallFloor> _ballFloor;
     engine::Subject<engine::Unit> _linksUpdated;
+    engine::Subject<GridPos> _blockPickedUp;
+    engine::Subject<engine::Unit> _blockLetGo;
 };
 
 }  // namespace Scripts::BlockSystem

@@ -70,8 +70,6 @@ void CameraManager::Init(int widthL, int widthR, float bottomPoint, engine::Mate
     const int width = widthL + widthR + 1;
     const float halfWidth = static_cast<float>(width + 1) * 0.5f;
 
-    SetWorldX(baseTargetLeft.Get(), -halfWidth);
-    SetWorldX(baseTargetRight.Get(), halfWidth);
     PlaceWall(wallLeft.Get(), -halfWidth, wallMaterial);
     PlaceWall(wallRight.Get(), halfWidth, wallMaterial);
     SetLocalScaleX(bg.Get(), static_cast<float>(width));
@@ -82,6 +80,9 @@ void CameraManager::Init(int widthL, int widthR, float bottomPoint, engine::Mate
         SetWorldX(target, _centerPositionX);
         _targetPosition = target->transform().Position();
     }
+    // After the follow target: the scene may hang the edges under it.
+    SetWorldX(baseTargetLeft.Get(), -halfWidth);
+    SetWorldX(baseTargetRight.Get(), halfWidth);
     JumpCameraTo(_centerPositionX);
 }
 

@@ -10,6 +10,12 @@ float CustomGroupComposer::OrthographicSizeFor(engine::Vec3 extents, float aspec
     return sizeBuffer + std::max(extents.y, widthAsHeight);
 }
 
+engine::Vec3 CustomGroupComposer::ExtentsSeenFrom(const engine::Bounds& box, engine::Vec3 camera) {
+    const float above = box.Max().y - camera.y;
+    const float below = camera.y - box.Min().y;
+    return {box.extents.x, std::max({above, below, 0.0f}), box.extents.z};
+}
+
 void CustomGroupComposer::PostPipelineStage(engine::VirtualCamera&, engine::CameraStage stage,
                                             engine::CameraState& state, float) {
     if (stage != engine::CameraStage::Body)
@@ -18,7 +24,8 @@ void CustomGroupComposer::PostPipelineStage(engine::VirtualCamera&, engine::Came
     if (!group)
         return;
     const engine::Bounds box = group->BoundingBox();
-    state.lens.orthographicSize = OrthographicSizeFor(box.extents, state.lens.aspect, _sizeBuffer);
+    state.lens.orthographicSize = OrthographicSizeFor(ExtentsSeenFrom(box, state.rawPosition),
+                                                      state.lens.aspect, _sizeBuffer);
 }
 
 }  // namespace Scripts::CameraSystems

@@ -19,6 +19,8 @@
 #include "game/blocks/BlockSettings.h"
 #include "game/camera/CameraManager.h"
 #include "game/game_flow/SceneChanger.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 #include "game/rewards/StarManager.h"
 #include "game/stage/BiomeUtility.h"
 #include "game/stage/Ceiling.h"
@@ -71,6 +73,7 @@ void SceneProgressManager::GameOver() {
         return;
     _isGameOver = true;
     _cts.Cancel();
+    _onLevelEnd.OnNext(LevelOutcome::GameOver);
 }
 
 void SceneProgressManager::Awake() {
@@ -89,7 +92,8 @@ void SceneProgressManager::SetupLevel() {
     _level = p.level;
     _bgmClip = p.map->bgmClip.empty() ? nullptr : engine::AudioClips::Load(p.map->bgmClip);
     if (engine::UiText* text = levelText.Get())
-        text->SetText("Level " + std::to_string(p.level + 1));
+        ::Scripts::Localization::SetLanguageText(::Scripts::Localization::Keys::kLevelNumber, *text,
+                                                 {std::to_string(p.level + 1)});
     if (engine::Renderer* sky = skyRenderer.Get())
         sky->SetSharedMaterial(MaterialNamed(p.map->groundBackgroundMaterial));
     ConfigureBiomeUtility(p);
@@ -186,6 +190,7 @@ engine::Task<> SceneProgressManager::GameAsync() {
 engine::Task<> SceneProgressManager::GameProgress(engine::CancellationToken ct) {
     co_await WaitingForGameStart(ct);
     co_await engine::WaitUntil([this] { return _isGoalBreak; }, ct);
+    _onLevelEnd.OnNext(LevelOutcome::Complete);
     GameEnd();
     SetShown(blackBoard, true);
     co_await engine::WaitUntil([this] { return _isGetStar; }, ct);
@@ -219,6 +224,7 @@ engine::Task<> SceneProgressManager::WaitingForGameStart(engine::CancellationTok
     co_await engine::FirstValue(input->OnTouchEnter(), ct);
 
     balls->SetBallEnable(true);
+    _onLevelStart.OnNext();
     ceiling->SetIsActive(true);
     ceiling->Wait(kCeilingPauseSeconds);
     if (engine::GameObject* panel = gameStartPanel.Get())

@@ -21,9 +21,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Cancellation.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
+#include "game/game_flow/LevelWatch.h"
 #include "game/kit/MonoSingleton.h"
 #include "game/rewards/GemSweeper.h"
 #include "game/rewards/ItemSweeper.h"
@@ -89,6 +92,11 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     // The level this scene plays, as the setup read it.
     int PlayedLevel() const { return _level; }
 
+    // Play began (the first touch released the ball); play ended, at the goal or in a
+    // game over. Each at most once per level, for whatever follows play from above.
+    engine::Observable<engine::Unit> OnLevelStart() const { return _onLevelStart; }
+    engine::Observable<LevelOutcome> OnLevelEnd() const { return _onLevelEnd; }
+
   protected:
     void Awake() override;
 
@@ -114,6 +122,8 @@ class SceneProgressManager : public VelmoraKit::Common::MonoSingleton<SceneProgr
     engine::CancellationTokenSource _cts;
     engine::AudioClipPtr _bgmClip;
     int _level = 0;
+    engine::Subject<engine::Unit> _onLevelStart;
+    engine::Subject<LevelOutcome> _onLevelEnd;
 };
 
 }  // namespace Main::Scripts::System

@@ -1,6 +1,6 @@
 #pragma once
-// How the item counters write their counts. Plain decimal for now; the short form with
-// unit suffixes (1.5K) comes with the large-number formatting.
+// How the item counters write their counts: in full up to 999, then in short form with
+// one decimal and a unit (1.5K, 12.0M; BigIntegerUtility).
 
 #include <string>
 

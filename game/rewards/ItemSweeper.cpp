@@ -79,6 +79,14 @@ void ItemSweeper::ResetSave() {
     ShowBeginValue();
 }
 
+void ItemSweeper::AddAndSave(int count) {
+    if (count <= 0)
+        return;
+    _sumValue = SaturatingAdd(_sumValue, count);
+    AddArrivals();
+    SaveBeginValue();
+}
+
 void ItemSweeper::StartForceActive(const std::string& key) {
     if (std::find(_forceActiveKeys.begin(), _forceActiveKeys.end(), key) == _forceActiveKeys.end())
         _forceActiveKeys.push_back(key);

@@ -55,6 +55,9 @@ class ItemSweeper : public engine::Component {
     void SaveBeginValue();
     // Count to 0 (and the subclass's reset), saved.
     void ResetSave();
+    // Adds `count` as arrivals do (sound, text, flash, shake) and saves at once: for what
+    // the player is given outside play (an ad's reward). Nothing for 0 or less.
+    void AddAndSave(int count);
 
     void StartForceActive(const std::string& key);
     void EndForceActive(const std::string& key);

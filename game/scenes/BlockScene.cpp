@@ -11,12 +11,14 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
+#include "game/block_field/InputManager.h"
 #include "game/blocks/BlockSettings.h"
 #include "game/game_flow/GameStateReport.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/hints/HintCoordinator.h"
 #include "game/rewards/FieldRewards.h"
 #include "game/rewards/StarManager.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/BallTemplate.h"
 #include "game/scenes/BlockFieldRig.h"
 #include "game/scenes/CameraRig.h"
@@ -27,6 +29,7 @@
 #include "game/scenes/RewardTemplates.h"
 #include "game/scenes/SceneBasics.h"
 #include "game/scenes/TouchSurface.h"
+#include "game/scenes/TutorialObjects.h"
 #include "game/stage/Ceiling.h"
 #include "game/stage/LevelParameters.h"
 #include "game/tutorial/TutorialManager.h"
@@ -40,6 +43,8 @@ using Main::Scripts::System::SceneProgressManager;
 
 constexpr float kBallStartHeight = 2;
 constexpr float kSkyDepth = 12;
+// A move hint appears after this long without a touch of the field (levels 1 to 10).
+constexpr float kHintQuietSeconds = 5;
 
 engine::MeshRenderer& BuildQuad(const char* name, engine::Vec3 at, engine::Vec3 scale) {
     engine::GameObject& object = engine::GameObject::Create(name);
@@ -86,8 +91,18 @@ void BuildBlockScene() {
     Player::ConnectFieldRewards(field);
     if (auto* balls = Player::BallManager::Instance())
         balls->FollowField(field.Events());
-    AddManager<HintCoordinator>().ListenTo(field.Events());
-    AddManager<Tutorial::TutorialManager>();
+    auto& hints = AddManager<HintCoordinator>();
+    hints.interval = kHintQuietSeconds;
+    hints.ListenTo(field.Events());
+    if (auto* input = InputManager::Instance()) {
+        input->OnTouchEnter()
+            .Subscribe([&hints](const engine::Unit&) { hints.OnPlayerTouch(); })
+            .AddTo(hints);
+        input->OnTouchStay()
+            .Subscribe([&hints](const engine::Unit&) { hints.OnPlayerTouch(); })
+            .AddTo(hints);
+    }
+    BuildTutorialObjects(AddManager<Tutorial::TutorialManager>(), hints);
 
     engine::GameObject::Create("GameStateReport")
         .AddComponent<Main::Scripts::System::GameStateReport>();
@@ -99,6 +114,7 @@ void BuildBlockScene() {
     flow.gemSweeper = counters.gem;
     flow.skyRenderer = &sky;
     BuildFlowPanels(flow);
+    BuildGameSceneAds(flow, counters.coin);
     if (auto* stars = Player::StarManager::Instance())
         stars->backdrop = flow.blackBoard;
 

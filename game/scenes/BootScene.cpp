@@ -6,7 +6,9 @@
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/GDPR.h"
 #include "game/game_flow/Startup.h"
+#include "game/scenes/AdsUi.h"
 
 namespace Scenes {
 
@@ -40,9 +42,12 @@ void BuildBootScene() {
     AddLabel(canvas, "Title", 120, 96).SetText("DEEPDROP");
     engine::UiText& step = AddLabel(canvas, "InitMessage", -200, 32);
 
-    auto& startup =
-        engine::GameObject::Create("Startup").AddComponent<Main::Scripts::System::Startup>();
+    engine::GameObject& boot = engine::GameObject::Create("Startup");
+    auto& startup = boot.AddComponent<Main::Scripts::System::Startup>();
     startup.initMessage = &step;
+    startup.gdpr = &boot.AddComponent<Ads::GDPR>();
+    // Made once, here: it stays for the whole run.
+    BuildInterstitialTimer();
 }
 
 }  // namespace Scenes

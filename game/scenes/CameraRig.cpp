@@ -79,8 +79,10 @@ void BuildTargets(CameraManager& manager, float startHeight) {
 
     engine::GameObject& groupObject = Create("CameraTargetGroup", nullptr, {0, startHeight, 0});
     auto& group = groupObject.AddComponent<engine::TargetGroup>();
-    engine::GameObject& left = Create("BaseTargetLeft", nullptr, {-1, startHeight, 0});
-    engine::GameObject& right = Create("BaseTargetRight", nullptr, {1, startHeight, 0});
+    // The field's edges go down with the follow target, so they hold the view's width
+    // wherever the camera is.
+    engine::GameObject& left = Create("BaseTargetLeft", &target.transform(), {-1, 0, 0});
+    engine::GameObject& right = Create("BaseTargetRight", &target.transform(), {1, 0, 0});
     group.AddMember(left.transform(), 1, 0);
     group.AddMember(right.transform(), 1, 0);
     manager.targetGroup = &group;

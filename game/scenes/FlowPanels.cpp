@@ -6,6 +6,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/game_flow/SceneProgressManager.h"
+#include "game/localisation/LocalizationDatabase.h"
+#include "game/localisation/LocalizationKeys.h"
 
 namespace Scenes {
 
@@ -21,8 +23,11 @@ engine::RectTransform& FullScreen(const char* name, engine::RectTransform& paren
     return rect;
 }
 
-engine::UiText& Label(const char* name, engine::RectTransform& parent, const char* text, float y,
-                      float size) {
+namespace Keys = Scripts::Localization::Keys;
+
+// `key`: the text's key in the text table; empty for a label the flow fills.
+engine::UiText& Label(const char* name, engine::RectTransform& parent, std::string_view key,
+                      float y, float size) {
     engine::RectTransform& rect = engine::CreateUiElement(name, parent);
     rect.SetAnchors({0, 0.5f}, {1, 0.5f});
     rect.SetSizeDelta({0, size * 2});
@@ -32,16 +37,17 @@ engine::UiText& Label(const char* name, engine::RectTransform& parent, const cha
     style.size = size;
     style.bold = true;
     label.SetStyle(style);
-    label.SetText(text);
+    if (!key.empty())
+        Scripts::Localization::SetLanguageText(key, label);
     return label;
 }
 
-engine::Button& PanelButton(const char* name, engine::RectTransform& panel, const char* text) {
+engine::Button& PanelButton(const char* name, engine::RectTransform& panel, std::string_view key) {
     engine::RectTransform& rect = engine::CreateUiElement(name, panel);
     rect.SetSizeDelta({360, 130});
     rect.SetAnchoredPosition({0, -220});
     rect.gameObject().AddComponent<engine::UiImage>().SetColor({0.98f, 0.75f, 0.2f, 1});
-    Label("Text", rect, text, 0, 48).SetColor({0.15f, 0.1f, 0.05f, 1});
+    Label("Text", rect, key, 0, 48).SetColor({0.15f, 0.1f, 0.05f, 1});
     return rect.gameObject().AddComponent<engine::Button>();
 }
 
@@ -55,22 +61,22 @@ void BuildFlowPanels(Main::Scripts::System::SceneProgressManager& flow) {
     board.gameObject().AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0.6f});
 
     engine::RectTransform& ready = FullScreen("GameStartPanel", canvas);
-    Label("TapToStart", ready, "Tap to start", -300, 56);
+    Label("TapToStart", ready, Keys::kTapToStart, -300, 56);
 
     engine::RectTransform& complete = FullScreen("GameCompletePanel", canvas);
-    Label("Title", complete, "Level complete!", 160, 72);
-    engine::Button& next = PanelButton("NextButton", complete, "Next");
+    Label("Title", complete, Keys::kLevelComplete, 160, 72);
+    engine::Button& next = PanelButton("NextButton", complete, Keys::kNext);
 
     engine::RectTransform& over = FullScreen("GameOverPanel", canvas);
-    Label("Title", over, "Game over", 160, 72);
-    engine::Button& retry = PanelButton("RetryButton", over, "Retry");
+    Label("Title", over, Keys::kGameOver, 160, 72);
+    engine::Button& retry = PanelButton("RetryButton", over, Keys::kRetry);
 
     engine::RectTransform& top = engine::CreateUiElement("LevelTextHolder", canvas);
     top.SetAnchors({0, 1}, {1, 1});
     top.SetPivot({0.5f, 1});
     top.SetSizeDelta({0, 100});
     // Small enough to sit between the counters at the top corners.
-    engine::UiText& level = Label("LevelText", top, "", 0, 34);
+    engine::UiText& level = Label("LevelText", top, {}, 0, 34);
 
     flow.gameStartPanel = &ready.gameObject();
     flow.gameCompletePanel = &complete.gameObject();

@@ -1,11 +1,14 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/AdsUi.h"
 #include "game/scenes/BlockScene.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/CameraRigScene.h"
+#include "game/scenes/DebugTools.h"
 #include "game/scenes/FieldTestScene.h"
 #include "game/scenes/RewardPreviewScene.h"
+#include "game/scenes/StockTestScene.h"
 
 namespace Scenes {
 
@@ -16,6 +19,9 @@ void RegisterGameScenes() {
     RegisterFieldTestScene();
     RegisterCameraRigScene();
     RegisterRewardScenes();
+    RegisterStockTestScene();
+    RegisterAdPreviewScenes();
+    ArrangeDebugStartup();
 }
 
 }  // namespace Scenes

@@ -9,7 +9,8 @@ namespace Scenes {
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kGameScene = Main::Scripts::System::kBlockSceneName;
 
-// Registers every scene of the game with the engine's scene registry.
+// Registers every scene of the game with the engine's scene registry, and arranges the
+// debug options' start-up after the first scene load (DebugTools.h).
 void RegisterGameScenes();
 
 }  // namespace Scenes

@@ -15,15 +15,17 @@ TEST(WindowCommandLineTest, TheWindowsOptionsParseAndMisusesAreRefusedWithAReaso
     EXPECT_EQ(none.kind, ParsedCommandLine::Kind::Run);
     EXPECT_FALSE(none.run.headless);
     EXPECT_EQ(none.run.frames, -1);
+    EXPECT_FALSE(none.run.debug);
 
     const ParsedCommandLine all =
         ParseCommandLine({"--windowed", "450x800", "--fullscreen", "--no-sound", "--frames", "5",
-                          "--screenshot", "x.png", "--report-state"});
+                          "--screenshot", "x.png", "--report-state", "--debug"});
     ASSERT_EQ(all.kind, ParsedCommandLine::Kind::Run) << all.error;
     EXPECT_EQ(all.run.windowSize, (std::pair{450, 800}));
     EXPECT_TRUE(all.run.fullscreen);
     EXPECT_FALSE(all.run.sound);
     EXPECT_TRUE(all.run.reportState);
+    EXPECT_TRUE(all.run.debug);
     EXPECT_EQ(all.run.screenshot, "x.png");
 
     struct Case {

@@ -22,17 +22,31 @@ ArtOutput::ArtOutput(std::filesystem::path root) : root_(std::move(root)) {
         std::filesystem::create_directories(root_ / folder);
 }
 
+namespace {
+nlohmann::json SpriteJson(SpriteShape shape) {
+    nlohmann::json json = nlohmann::json::object();
+    if (shape.pixelsPerUnit > 0)
+        json["pixelsPerUnit"] = shape.pixelsPerUnit;
+    if (shape.border > 0)
+        json["border"] = {shape.border, shape.border, shape.border, shape.border};
+    return json;
+}
+}  // namespace
+
 void ArtOutput::Texture(const std::string& name, const Canvas& canvas, SpriteShape shape) {
     engine::WritePng(root_ / "art" / (name + ".png"), canvas.ToImage());
     written_.push_back("art/" + name + ".png");
-    if (shape.pixelsPerUnit > 0 || shape.border > 0) {
-        nlohmann::json json = nlohmann::json::object();
-        if (shape.pixelsPerUnit > 0)
-            json["pixelsPerUnit"] = shape.pixelsPerUnit;
-        if (shape.border > 0)
-            json["border"] = {shape.border, shape.border, shape.border, shape.border};
-        WriteJson(root_ / "art" / (name + ".sprite.json"), json);
-    }
+    if (shape.pixelsPerUnit > 0 || shape.border > 0)
+        WriteJson(root_ / "art" / (name + ".sprite.json"), SpriteJson(shape));
+}
+
+void ArtOutput::Texture(const std::string& name, const Canvas& canvas, SpriteShape shape,
+                        Vec2 pivot) {
+    engine::WritePng(root_ / "art" / (name + ".png"), canvas.ToImage());
+    written_.push_back("art/" + name + ".png");
+    nlohmann::json json = SpriteJson(shape);
+    json["pivot"] = {pivot.x, pivot.y};
+    WriteJson(root_ / "art" / (name + ".sprite.json"), json);
 }
 
 void ArtOutput::Material(const std::string& name, const std::string& texture,

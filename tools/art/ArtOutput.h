@@ -26,6 +26,8 @@ class ArtOutput {
     explicit ArtOutput(std::filesystem::path root);
 
     void Texture(const std::string& name, const Canvas& canvas, SpriteShape shape = {});
+    // A sprite placed by `pivot` (0..1 from its bottom left) instead of its middle.
+    void Texture(const std::string& name, const Canvas& canvas, SpriteShape shape, Vec2 pivot);
     void Material(const std::string& name, const std::string& texture, const std::string& blend,
                   const std::string& filter = "bilinear");
     void QuadMesh(const std::string& name, const QuadMeshSpec& quad);

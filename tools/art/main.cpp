@@ -1,6 +1,7 @@
 // Paints the game's art from its settings: the block atlas in the block colours of
 // BlockSettings.json, the scenery of every map named in LevelDesigner.json, the items,
-// particles and UI pieces, the block meshes and the materials that tie them together.
+// particles and UI pieces, the tutorial's hand and signs, the block meshes and the
+// materials that tie them together.
 //
 //     deepdrop_art <assets folder> <output folder>
 //
@@ -13,12 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/art/AdArt.h"
 #include "tools/art/ArtOutput.h"
 #include "tools/art/BlockArt.h"
 #include "tools/art/IconArt.h"
 #include "tools/art/ItemArt.h"
 #include "tools/art/StageArt.h"
 #include "tools/art/Themes.h"
+#include "tools/art/TutorialArt.h"
 
 namespace {
 
@@ -105,6 +108,16 @@ void PaintItems(art::ArtOutput& out) {
     out.Material("mat_particle_ring", "particle_ring", "transparent");
 }
 
+void PaintTutorial(art::ArtOutput& out) {
+    const art::Vec2 tip = art::HandFingertip();
+    // Placed by its fingertip, so the hand touches the point it is put on.
+    out.Texture("tutorial_hand", art::PaintPointingHand(), {200, 0},
+                art::Vec2{tip.x / art::kHandWidth, 1 - tip.y / art::kHandHeight});
+    out.Texture("tutorial_arrow", art::PaintArrowHead(), {160, 0});
+    out.Texture("tutorial_correct", art::PaintCorrectMark());
+    out.Texture("tutorial_warning", art::PaintWarningSign(), {220, 0});
+}
+
 void PaintMaps(art::ArtOutput& out, const MapMaterials& maps) {
     for (const auto& material :
          maps.byKind.count("block") ? maps.byKind.at("block") : std::set<std::string>{})
@@ -126,6 +139,20 @@ void PaintMaps(art::ArtOutput& out, const MapMaterials& maps) {
     each("ceiling", art::PaintCeiling, "transparent", {512, 0});
 }
 
+// The house ads: a card per map, named after its sky ("ad_card_meadow_caves"), and the
+// banner's strip.
+void PaintAds(art::ArtOutput& out, const MapMaterials& maps,
+              const std::vector<art::Color>& colors) {
+    int variant = 0;
+    if (maps.byKind.count("sky"))
+        for (const auto& material : maps.byKind.at("sky")) {
+            const std::string slug = Slug(material, "sky");
+            out.Texture("ad_card_" + slug,
+                        art::PaintAdCard(art::ThemeFor(slug), colors, variant++));
+        }
+    out.Texture("ad_banner", art::PaintAdBanner(colors));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,8 +166,11 @@ int main(int argc, char** argv) {
         const auto colors = BlockColors(assets / "settings" / "BlockSettings.json");
         out.Texture("block_atlas", art::PaintBlockAtlas(colors));
         art::WriteBlockMeshes(out);
-        PaintMaps(out, MaterialsOfMaps(assets / "settings" / "LevelDesigner.json"));
+        const MapMaterials maps = MaterialsOfMaps(assets / "settings" / "LevelDesigner.json");
+        PaintMaps(out, maps);
+        PaintAds(out, maps, colors);
         PaintItems(out);
+        PaintTutorial(out);
         out.Texture("app_icon", art::PaintAppIcon(colors));
         std::ofstream(std::filesystem::path(argv[2]) / "art" / ".stamp")
             << out.Written().size() << " files\n";

@@ -67,6 +67,13 @@ void PhysicsWorld::DestroyCurrent() {
     CurrentSlot().reset();
 }
 
+int PhysicsWorld::TouchingContactCount() const {
+    int touching = 0;
+    for (const b2Contact* c = world_.GetContactList(); c; c = c->GetNext())
+        touching += c->IsTouching() ? 1 : 0;
+    return touching;
+}
+
 // --- rigidbodies ---
 
 BodyRecord& PhysicsWorld::EnableRigidbody(Rigidbody& rigidbody) {

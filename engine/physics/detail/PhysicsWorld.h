@@ -100,6 +100,9 @@ class PhysicsWorld {
     // Syncs when something changed or a new frame or step began since the last sync.
     void SyncForQuery();
     std::int64_t StepCount() const { return stepCount_; }
+    int BodyCount() const { return world_.GetBodyCount(); }
+    // Pairs whose shapes touch (the library also keeps pairs whose boxes merely overlap).
+    int TouchingContactCount() const;
 
     // --- settings ---
     Vec3 Gravity() const;

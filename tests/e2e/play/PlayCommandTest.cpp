@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,10 +56,15 @@ class PlayCommandTest : public ::testing::Test {
             keys.push_back(it.key());
         return keys;
     }
-    int StoredLevel() const {
+    static std::string ReadAll(const fs::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int StoredLevel() const { return Stored("CurrentLevel", -1); }
+    int Stored(const char* key, int missing) const {
         engine::SqlitePreferenceStore store(dir_ / "data" /
                                             engine::SqlitePreferenceStore::kFileName);
-        return store.GetInt("CurrentLevel", -1);
+        return store.GetInt(key, missing);
     }
 
     fs::path dir_;
@@ -71,7 +77,8 @@ TEST_F(PlayCommandTest, BadOptionsNameTheOptionAndExitTwo) {
     };
     for (const Case& c : {Case{"--levels 0", "--levels"}, Case{"--levels many", "--levels"},
                           Case{"--level -2", "--level"}, Case{"--player cat", "--player"},
-                          Case{"--max-minutes 0", "--max-minutes"}, Case{"--seed", "--seed"},
+                          Case{"--player", "--player"}, Case{"--max-minutes 0", "--max-minutes"},
+                          Case{"--seed", "--seed"}, Case{"--consent maybe", "--consent"},
                           Case{"--fast", "--fast"}}) {
         SCOPED_TRACE(c.args);
         RunResult run = Play(c.args);
@@ -111,8 +118,9 @@ TEST_F(PlayCommandTest, PrintsALineOfExactKeysPerLevelThenTheSummaryAndRepeats) 
     EXPECT_EQ(again[2], lines[2]);
 }
 
-// The real game, two processes: the bot wins level 0 (the goal broken, the star taken,
-// next pressed), the stored level says 1, and a new run without --level goes on there.
+// The real game, two processes: the bot wins level 0 (its two lessons followed through the
+// overlay, the goal broken, the star taken, next pressed), the stored level says 1, and a
+// new run without --level goes on there.
 TEST_F(PlayCommandTest, ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt) {
     RunResult first = Play("--level 0 --levels 1 --json");
     ASSERT_EQ(first.status.code, 0) << first.err;
@@ -121,12 +129,61 @@ TEST_F(PlayCommandTest, ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt) {
     EXPECT_EQ(lines[0]["result"], "complete");
     EXPECT_GT(lines[0]["blocksBroken"].get<int>(), 0);
     EXPECT_EQ(StoredLevel(), 1);
+    EXPECT_EQ(Stored("SwipeBlock1", 0), 1) << "the bot followed both lessons";
 
     RunResult second = Play("--levels 1 --json --max-minutes 0.1");
     ASSERT_EQ(second.status.code, 0) << second.err;
     auto next = JsonLines(second.out);
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0]["level"], 1);
+}
+
+// The consent dialog of a first start, answered through the finger: with yes the level's
+// start and completion land in events.jsonl of the data folder, with no (the default)
+// nothing is written. Each line of the output stays JSON.
+TEST_F(PlayCommandTest, TheConsentAnswerDecidesWhetherTheGamesEventsAreWritten) {
+    struct Case {
+        const char* args;
+        bool written;
+    };
+    int runs = 0;
+    for (const Case& c :
+         {Case{"--consent yes", true}, Case{"--consent no", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.args);
+        const fs::path data = dir_ / ("data" + std::to_string(runs++));
+        RunResult run = Play(std::string("--level 0 --levels 1 --json ") + c.args, data.string());
+        ASSERT_EQ(run.status.code, 0) << run.err;
+        ASSERT_EQ(JsonLines(run.out).size(), 2u);
+        const fs::path events = data / "events.jsonl";
+        ASSERT_EQ(fs::exists(events), c.written);
+        if (!c.written)
+            continue;
+        std::vector<std::string> names;
+        for (const auto& line : JsonLines(ReadAll(events)))
+            names.push_back(line["name"]);
+        EXPECT_THAT(names, ::testing::ElementsAre("level_start", "level_complete"));
+        engine::SqlitePreferenceStore store(data / engine::SqlitePreferenceStore::kFileName);
+        EXPECT_EQ(store.GetInt("HouseAdsConsent", -1), 1) << "remembered";
+    }
+}
+
+// A player who never drags cannot get past the first lesson of level 0: the ball waits
+// for the swipe until the level times out. The bot follows the lessons and completes it
+// (ACompletedLevelIsKeptAndTheNextRunGoesOnFromIt).
+TEST_F(PlayCommandTest, AnIdlePlayerTimesOutOnLevelZeroAndIsWarnedOfTheCeilingOnce) {
+    RunResult run = Play("--player idle --level 0 --max-minutes 3 --json");
+    ASSERT_EQ(run.status.code, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["result"], "timeout");
+    EXPECT_EQ(lines[0]["moves"], 0);
+    EXPECT_EQ(lines[0]["blocksBroken"], 0) << "held at the first lesson";
+    EXPECT_EQ(Stored("SwipeBlock1", 0), 0);
+
+    // The first damaging level's warning is stored for the runs after it.
+    RunResult ceiling = Play("--player idle --level 3 --max-minutes 0.2 --json");
+    ASSERT_EQ(ceiling.status.code, 0) << ceiling.err;
+    EXPECT_EQ(Stored("CeilingDanger", 0), 1);
 }
 
 TEST_F(PlayCommandTest, WithoutJsonPrintsATable) {

@@ -10,7 +10,10 @@ endif()
 foreach(file bin/deepdrop share/applications/deepdrop.desktop
         share/icons/hicolor/256x256/apps/deepdrop.png
         share/deepdrop/assets/settings/LevelDesigner.json
-        share/deepdrop/generated-assets/art/block_atlas.png)
+        share/deepdrop/generated-assets/art/block_atlas.png
+        share/deepdrop/assets/settings/LocalizationDB.json
+        share/deepdrop/assets/fonts/NotoSans-Regular.ttf
+        share/deepdrop/assets/fonts/NotoSansCJK-Regular.ttc)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${PREFIX}/${file}")
     endif()

@@ -42,11 +42,20 @@ Json Game(const Json& r) {
     return r.value("game", Json::object());
 }
 
+// The consent dialog of a first start, with the screen points (y up) of its buttons.
+Json ConsentDialog(const Json& r) {
+    return Game(r).value("houseAds", Json::object()).value("consentDialog", Json());
+}
+
 // What the player sees before the first touch and after it, from the reports' own
 // fields and the game's ("game", engine::StateReport). Each is waited for in turn.
-const std::vector<Expectation> kBeforeTouch = {
+const std::vector<Expectation> kBootUp = {
     {"the boot scene is up",
      [](const Json& r) { return r["scene"] == Scenes::kBootScene && r["frame"] >= 1; }},
+    {"the consent dialog of a first start is up",
+     [](const Json& r) { return ConsentDialog(r).is_object(); }},
+};
+const std::vector<Expectation> kBeforeTouch = {
     {"the game scene shows its ready screen, its cover lifted",
      [](const Json& r) {
          return r["scene"] == Scenes::kGameScene &&
@@ -176,10 +185,22 @@ TEST_F(WindowTest, AClickInTheMiddleReachesTheGameAndClosingTheWindowSavesAndExi
         reports.WaitFor([](const Json& r) { return r["reason"] == "start"; }, kStartTimeout);
     ASSERT_TRUE(start) << Stderr();
     EXPECT_EQ((*start)["picture"], (Json{{"x", 0}, {"y", 0}, {"width", 720}, {"height", 1280}}));
-    ExpectAll(reports, kBeforeTouch);
+    ExpectAll(reports, kBootUp);
 
     const unsigned long window = FindWindow();
     ASSERT_NE(window, 0u) << "no window titled Deepdrop";
+    // Declined with a click: the picture fills the window, whose y runs down.
+    const auto dialog =
+        reports.WaitFor([](const Json& r) { return ConsentDialog(r).is_object(); }, kStepTimeout);
+    ASSERT_TRUE(dialog);
+    const Json decline = ConsentDialog(*dialog)["decline"];
+    ASSERT_TRUE(decline.is_array()) << dialog->dump();
+    Xdotool({"mousemove", "--window", std::to_string(window),
+             std::to_string(static_cast<int>(decline[0].get<double>())),
+             std::to_string(1280 - static_cast<int>(decline[1].get<double>()))});
+    Xdotool({"click", "1"});
+    ExpectAll(reports, kBeforeTouch);
+
     Xdotool({"mousemove", "--window", std::to_string(window), "360", "640"});
     Xdotool({"click", "1"});
     ExpectAll(reports, kAfterTouch);
@@ -199,6 +220,7 @@ TEST_F(WindowTest, AClickInTheMiddleReachesTheGameAndClosingTheWindowSavesAndExi
     EXPECT_EQ(saved.GetInt(app::kWindowWidthKey), 720);
     EXPECT_EQ(saved.GetInt(app::kWindowHeightKey), 1280);
     EXPECT_EQ(saved.GetInt(app::kWindowFullscreenKey, -1), 0);
+    EXPECT_EQ(saved.GetInt("HouseAdsConsent", -1), 0) << "the answer is kept";
 }
 
 TEST_F(WindowTest, QuitSignalsSaveAndExitZeroAndTheNextRunOpensWhereTheLastLeft) {

@@ -156,7 +156,7 @@ TEST_F(PixelTest, AUiImageShowsOnlyThePartOfItsSpriteItsUvNames) {
         EXPECT_EQ(frame_.At(x, 32), kRed) << x;
 }
 
-TEST_F(PixelTest, MissingArtWarnsOnceByNameAndShowsTheMagentaChecker) {
+TEST_F(PixelTest, MissingArtWarnsOnceByNameAndShowsTheMagentaCheckerAndAMissingFontFallsBack) {
     LogCapture log;
     auto material = RenderAssets::Shared().GetMaterial("mat_nowhere");
     MakeQuad("Missing", {0, 0, 0}, material);
@@ -181,10 +181,12 @@ TEST_F(PixelTest, MissingArtWarnsOnceByNameAndShowsTheMagentaChecker) {
         black = black || p == kBlack;
     }
     EXPECT_TRUE(magenta && black);
-    bool textChecker = false;
-    for (float x = -0.5f; x < 0.5f; x += 0.05f)
-        textChecker = textChecker || PixelAtWorld({x, 1.5f}) == kPlaceholderMagenta;
-    EXPECT_TRUE(textChecker) << "the text's place shows the checker too";
+    // A missing font is not art: its text is set in the fall-back font, in white.
+    bool textInk = false;
+    for (float x = -0.5f; x < 0.5f; x += 0.02f)
+        for (float y = 1.35f; y < 1.65f; y += 0.02f)
+            textInk = textInk || PixelAtWorld({x, y}).g > 128;
+    EXPECT_TRUE(textInk) << "the text is drawn in the fall-back font";
     EXPECT_EQ(RenderAssets::Shared().GetMaterial("mat_nowhere"), material);
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
 }

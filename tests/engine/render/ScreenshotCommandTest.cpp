@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/ImageIO.h"
 #include "tests/support/ChildProcess.h"
 
@@ -82,6 +83,27 @@ TEST_F(ScreenshotCommandTest, BadPictureOptionsAreRefusedWithAReason) {
                                   (folder_ / "missing-folder" / "shot.png").string());
     EXPECT_EQ(run.status.code, 1);
     EXPECT_THAT(run.out, ::testing::HasSubstr("missing-folder"));
+}
+
+TEST_F(ScreenshotCommandTest, TheLanguageOfARunChangesThePictureAndIsNotStored) {
+    const auto shot = [&](const char* code) {
+        const auto file = folder_ / (std::string(code) + ".png");
+        const RunResult run = RunGame(Common() + " --scene BlockScene --language " + code +
+                                      " --frames 30 --screenshot " + file.string());
+        EXPECT_EQ(run.status.code, 0) << run.out;
+        EXPECT_EQ(run.out.find("Missing font"), std::string::npos) << run.out;
+        return LoadPng(file);
+    };
+    const Image english = shot("en");
+    const Image arabic = shot("ar");
+    ASSERT_EQ(english.Width(), arabic.Width());
+    int differing = 0;
+    for (int y = 0; y < english.Height(); ++y)
+        for (int x = 0; x < english.Width(); ++x)
+            differing += english.At(x, y) != arabic.At(x, y);
+    EXPECT_GT(differing, 500) << "the ready screen's texts are in another script";
+    SqlitePreferenceStore stored(folder_ / "data" / SqlitePreferenceStore::kFileName);
+    EXPECT_FALSE(stored.HasKey("UserSettings_Language"));
 }
 
 }  // namespace

@@ -45,15 +45,20 @@ TEST_F(CameraFramingTest, TheWholeFieldWidthFitsAtEveryAspectRatio) {
     }
 }
 
+// The camera follows its own target, not the group's middle: a member far above must be
+// reached from where the camera is (sizing to the group's half-height left it out of view).
 TEST_F(CameraFramingTest, ATallMemberZoomsOutUntilItIsInViewToo) {
     manager().Init(3, 3, -40, nullptr, nullptr);
     Step();
     const float fieldOnly = camera().OrthographicSize();
     engine::GameObject& ceiling = Place("Ceiling", {0, 30, 0});
+    EXPECT_FALSE(OnScreen({0, 30, 0}));
     manager().AddTarget(ceiling.transform(), 0, 1, 0.1f);
     Step();
-    EXPECT_NEAR(camera().OrthographicSize(), 1 + (30 + 0.1f) / 2, 1e-3f);
-    EXPECT_GT(camera().OrthographicSize(), fieldOnly);
+    const float cameraY = camera().transform().Position().y;
+    EXPECT_NEAR(camera().OrthographicSize(), 1 + (30 + 0.1f - cameraY), 1e-3f);
+    EXPECT_TRUE(OnScreen({0, 30, 0}));
+    EXPECT_TRUE(OnScreen({-3.5f, target().Position().y, 0})) << "and the field still";
 
     manager().RemoveTarget(ceiling.transform(), 1);
     StepSeconds(1.1);

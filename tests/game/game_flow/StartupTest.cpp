@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AttributionSDKProvider.h"
+#include "game/ads/FaultInjectingAdNetwork.h"
 #include "game/game_flow/Startup.h"
 #include "tests/game/game_flow/SceneFlowFixture.h"
 
@@ -19,8 +23,22 @@ class StartupTest : public SceneFlowFixture {
     }
     void TearDown() override {
         engine::Device::SetActivityExists(false);
+        Ads::AdsManager::Install(nullptr);
+        Ads::AttributionSDKProvider::Install(nullptr);
         SceneFlowFixture::TearDown();
     }
+    // The ad SDK of the next boot, and the attribution SDK's recorder.
+    Ads::FaultInjectingAdNetwork& Network(Ads::FaultInjectingAdNetwork::Faults faults) {
+        auto network = std::make_unique<Ads::FaultInjectingAdNetwork>(faults);
+        auto& sdk = *network;
+        Ads::AdsManager::Install(std::move(network));
+        auto recorder = std::make_unique<Ads::RecordingAttribution>();
+        attribution = recorder.get();
+        Ads::AttributionSDKProvider::Install(std::move(recorder));
+        return sdk;
+    }
+    static bool Marked() { return engine::PlayerPrefs::HasKey(Startup::kFirstFlagKey); }
+    Ads::RecordingAttribution* attribution = nullptr;
     static std::string Label() {
         engine::GameObject* label = engine::World::Find("InitMessage");
         return label ? label->GetComponent<engine::UiText>()->Text() : "(none)";
@@ -40,6 +58,8 @@ TEST_F(StartupTest, WaitsForTheActivityThenMarksTheLaunchKeepsTheSplashAndLoadsT
     ASSERT_GE(StepUntil([] { return engine::PlayerPrefs::HasKey(Startup::kFirstFlagKey); }, 10), 0);
     const double splashStart = Now();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Startup::kFirstFlagKey), 1);
+    EXPECT_EQ(Label(), "Analytics") << "the attribution start takes a frame";
+    Step();
     EXPECT_EQ(Label(), "Scene");
 
     ASSERT_GE(StepUntil([] { return Changer() && Changer()->IsChanging(); }, 200), 0);
@@ -86,6 +106,48 @@ TEST_F(StartupTest, WithoutTheChangerTemplateTheGameStaysOnTheBootScene) {
                              "SceneChanger template is missing from the resources"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Boot");
     EXPECT_TRUE(builds.empty());
+}
+
+TEST_F(StartupTest, ConsentThenTheAdLoadsThenAttributionWithTheAnswer) {
+    auto& sdk = Network({});
+    sdk.ShowConsentForm();
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    Step(300);
+    EXPECT_EQ(Label(), "Consent");
+    EXPECT_FALSE(Marked()) << "the player may take the time to read";
+    EXPECT_EQ(sdk.Count("LoadInterstitial"), 0);
+    sdk.Answer(true);
+    ASSERT_GE(StepUntil(Marked, 10), 0);
+    EXPECT_EQ(sdk.Count("LoadInterstitial"), 1) << "every unit loads once the SDK is up";
+    EXPECT_EQ(sdk.Count("LoadRewardedAd"), 1);
+    EXPECT_EQ(sdk.Count("CreateBanner"), 1);
+    EXPECT_THAT(attribution->calls, ::testing::ElementsAre("sharing", "start granted"));
+    ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 300), 0);
+}
+
+TEST_F(StartupTest, ASilentAdSdkHoldsTheBootFiveSecondsAtMost) {
+    Network({.neverInitialize = true});
+    engine::LogCapture log;
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    const double start = engine::Time::UnscaledTime();
+    ASSERT_GE(StepUntil(Marked, 600), 0);
+    EXPECT_NEAR(engine::Time::UnscaledTime() - start, Startup::kSilentSdkSeconds, 0.1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "the ad SDK has not started"));
+    EXPECT_THAT(attribution->calls, ::testing::ElementsAre("sharing", "start not given"));
+    ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 300), 0) << "the game comes up";
+}
+
+TEST_F(StartupTest, AFailingConsentStepIsSaidAndTheGameStillComesUp) {
+    Network({.startThrows = true});
+    engine::LogCapture log;
+    engine::Device::SetActivityExists(true);
+    engine().Boot("Boot");
+    ASSERT_GE(StepUntil([this] { return !builds.empty(); }, 300), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "the consent step failed: the ad SDK refused to start"));
+    EXPECT_TRUE(Ads::AttributionSDKProvider::IsInitialized());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class BalanceCommandTest : public ::testing::Test {
 };
 
 TEST_F(BalanceCommandTest, ParallelPlaysWriteTheSameTableAsPlaysOneAtATime) {
-    const std::string plays = "--levels 0-1 --players bot,monkey --seeds 2 --max-minutes 0.5";
+    const std::string plays = "--levels 0-1 --players bot,monkey --seeds 2 --max-minutes 0.25";
     const RunResult serial = Balance(plays + " --jobs 1 --out " + (dir_ / "serial").string());
     const RunResult parallel = Balance(plays + " --jobs 4 --out " + (dir_ / "parallel").string());
     for (const RunResult* run : {&serial, &parallel}) {

@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, Int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-const std::vector<std::string> kTools = {"stage", "play"};
+const std::vector<std::string> kTools = {"stage", "play", "balance"};
 constexpr int kMaxSide = 8192;
 
 // "720x1280" -> 720, 1280; both from 1 to kMaxSide.
@@ -33,6 +33,7 @@ std::string HelpText() {
     return "Usage: deepdrop [options]\n"
            "       deepdrop stage --level N [--text]\n"
            "       deepdrop play [--level N] [--levels K] [--json] [--player bot|monkey] ...\n"
+           "       deepdrop balance [--levels A-B] [--players bot,monkey,idle] ...\n"
            "\n"
            "Deepdrop: a ball falls through a tall stage of coloured blocks; drag blocks to\n"
            "build links under it, break the goal block at the bottom.\n"
@@ -64,7 +65,9 @@ std::string HelpText() {
            "Tools:\n"
            "  stage --level N   print level N's stage as JSON (--text: as a grid)\n"
            "  play              play levels headless with a bot and report them\n"
-           "                    (deepdrop play --help for its options)\n";
+           "                    (deepdrop play --help for its options)\n"
+           "  balance           play a range of levels with several players and seeds, and\n"
+           "                    report the level design's bands (deepdrop balance --help)\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AdServices.h"
+#include "app/BalanceCommand.h"
 #include "app/DebugPanelHost.h"
 #include "app/DesktopAssets.h"
 #include "app/DesktopFrameStats.h"
@@ -190,6 +191,8 @@ int RunTool(const std::string& tool, const std::vector<std::string>& args) {
         return RunStageCommand(args);
     if (tool == "play")
         return RunPlayCommand(args);
+    if (tool == "balance")
+        return RunBalanceCommand(args);
     std::cerr << "deepdrop: unknown tool \"" << tool << "\"\n";
     return 2;
 }

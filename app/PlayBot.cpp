@@ -8,13 +8,15 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallManager.h"
 #include "game/block_field/BlockManager.h"
 #include "game/block_field/PuzzleBlock.h"
 #include "game/blocks/BlockKind.h"
-#include "game/hints/LinkSuggestionService.h"
+#include "game/blocks/BlockSettings.h"
 #include "game/hints/SwipeTutorial.h"
+#include "game/stage/Ceiling.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace app {
@@ -27,6 +29,9 @@ using Scripts::BlockSystem::GridPos;
 engine::Vec3 World(GridPos cell) {
     return {static_cast<float>(cell.x), static_cast<float>(cell.y), 0};
 }
+
+// The share of a second the ball's sideways speed carries it before it comes down.
+constexpr float kDriftSeconds = 0.3f;
 
 bool IsTapBlock(int biome) {
     return Scripts::BlockSystem::TraitsOf(biome).takesTapDamage;
@@ -42,9 +47,8 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
     if (view.outcome != Main::Scripts::System::LevelOutcome::Playing) {
         auto buttons = VisibleButtonCentres();
         if (!buttons.empty() && view.frame - lastButton_ >= kButtonEveryFrames) {
-            Tap(view.frame, buttons.front(), finger);
+            Tap(view.frame, buttons.front(), finger);  // counts the tap
             lastButton_ = view.frame;
-            ++taps_;
         }
         return;
     }
@@ -102,7 +106,7 @@ bool PlayBot::FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger) 
     const GridPos to = cellOf(*overlay->EndPos());
     std::int64_t when = frame + 1;
     finger.PressAt(when, World(from));
-    for (GridPos cell : DragPath(from, to)) {
+    for (GridPos cell : DragPath(PlanDrag{from, to})) {
         when += kFramesPerCell;
         finger.MoveAt(when, World(cell));
     }
@@ -126,63 +130,87 @@ bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
     return false;
 }
 
+std::optional<PlayBot::View> PlayBot::Look() {
+    const auto* field = engine::World::FindObjectOfType<BlockManager>();
+    if (!field || field->SpawnedBlocks().Count() == 0)
+        return std::nullopt;
+    GridPos low{0, 0}, high{0, 0};
+    bool first = true;
+    for (const auto& [pos, block] : field->SpawnedBlocks()) {
+        low = first ? pos : GridPos{std::min(low.x, pos.x), std::min(low.y, pos.y)};
+        high = first ? pos : GridPos{std::max(high.x, pos.x), std::max(high.y, pos.y)};
+        first = false;
+    }
+    View view{PlanBoard(low.x, high.x, low.y, high.y), {}, false};
+    for (const auto& [pos, block] : field->SpawnedBlocks()) {
+        if (block->IsBreak())
+            continue;
+        const bool free = !block->IsPickup;
+        view.board.Set(pos, {block->Biome(), block->Hp(), free && block->CanSwipeMove(),
+                             free && block->CanSwitchMove()});
+    }
+    if (const auto* ball = field->ball.Get()) {
+        const engine::Vec3 at = ball->FieldPosition();
+        float vx = 0;
+        if (const auto* body = ball->GetComponent<engine::Rigidbody>())
+            vx = body->Velocity().x;
+        // Where it comes down next: it drifts with its sideways speed, which decays.
+        view.ball.x = std::clamp(at.x + kDriftSeconds * vx, static_cast<float>(-field->RangeL()),
+                                 static_cast<float>(field->RangeR()));
+        view.ball.drift = vx > 0 ? 1 : -1;
+        view.ball.height = at.y;
+        view.ball.power = ball->StrikePower();
+        if (const auto* ceiling = Scripts::LevelSystem::Ceiling::Instance())
+            view.ceilingNear = ceiling->Damage() > 0 && ceiling->IsActive() &&
+                               !ceiling->IsWaitingFromDamage() &&
+                               ceiling->Height() - at.y <= kCeilingNearRows;
+    } else {
+        // No ball in play (a field on its own): as if it lay on the centre row.
+        const GridPos centre = field->CenterPoint();
+        view.ball = {static_cast<float>(centre.x), static_cast<float>(centre.y) + 1, 1, -1};
+    }
+    return view;
+}
+
 bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
     const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
     if (field.IsDrag())
         return false;
-    KindMap kinds;
-    for (const auto& [pos, block] : field.SpawnedBlocks())
-        if (!block->IsBreak())
-            kinds[pos] = block->Biome();
-    Scripts::Puzzle::Analysis::LinkSuggestionService search(field.SpawnedBlocks());
-    const auto moves = search.BuildSuggestions(kSuggestions);
-    // Bodies just under the ball are struck next: aim there (about the field's centre row
-    // while no ball is known).
-    int aimRow = field.CenterPoint().y - kAimRowsBelowCentre;
-    std::optional<int> aimColumn;
+    const auto view = Look();
+    if (!view)
+        return false;
+    PlanRules rules;
+    if (view->ceilingNear)
+        rules.maxDragCells = kNearCeilingDragCells;
     if (const auto* ball = field.ball.Get()) {
         const engine::Vec3 at = ball->FieldPosition();
-        aimRow = engine::RoundToInt(at.y) - 1;
-        aimColumn = engine::RoundToInt(at.x);
-    }
-    const Scripts::Puzzle::Analysis::MoveSuggestion* best = nullptr;
-    GridPos bestFrom{};
-    int bestValue = 0;
-    for (const auto& move : moves) {
-        const auto* from = move.From ? field.SpawnedBlocks().FindValue(move.From) : nullptr;
-        if (!from || move.Score == 0 || !move.From->CanSwipeMove() ||
-            !PathIsOpen(field, from->pos, move.ToIndex))
-            continue;
-        const int body = BodySizeAfterDrag(kinds, from->pos, move.ToIndex);
-        const int sideways = aimColumn ? std::abs(move.ToIndex.x - *aimColumn) : 0;
-        const int value = body * 4 - move.Score - 2 * std::abs(move.ToIndex.y - aimRow) - sideways;
-        if (body >= kMinBody && (!best || value > bestValue)) {
-            best = &move;
-            bestFrom = from->pos;
-            bestValue = value;
+        if (!ballSeen_ || (at - *ballSeen_).Magnitude() > 0.01f) {
+            ballSeen_ = at;
+            ballStillSince_ = frame;
+        } else if (frame - ballStillSince_ >= kStillBallFrames) {
+            rules.minGain = -1e9f;  // any drag at all
+            rules.targetColumns = 0;
+            rules.targetRows = 0;
+            ballStillSince_ = frame;
         }
     }
-    if (!best)
+    GemTable gems{BlockSettings::Instance().blockExps};
+    const PlanChoice choice = ChooseDrag(view->board, view->ball, gems, rules);
+    if (!choice.drag)
         return false;
+    const PlanDrag& drag = *choice.drag;
+    const auto* held = field.FindBlock(drag.from);
     std::int64_t when = frame + 1;
-    finger.PressAt(when, World(bestFrom));
-    for (GridPos cell : DragPath(bestFrom, best->ToIndex)) {
+    finger.PressAt(when, World(drag.from));
+    for (GridPos cell : DragPath(drag)) {
         when += kFramesPerCell;
         finger.MoveAt(when, World(cell));
     }
     when += kFramesPerCell;
     finger.ReleaseAt(when);
     busyUntil_ = when + kRestFrames;
-    lastMove_ = {best->From, best->ToIndex, when};
+    lastMove_ = {held, drag.to, when};
     ++moves_;
-    return true;
-}
-
-bool PlayBot::PathIsOpen(const BlockManager& field, GridPos from, GridPos to) {
-    for (GridPos cell : DragPath(from, to))
-        if (const auto* block = field.FindBlock(cell);
-            block && !block->IsBreak() && !block->CanSwitchMove())
-            return false;
     return true;
 }
 

@@ -1,31 +1,139 @@
 #pragma once
-// The bot's look-ahead: what a drag would leave behind. A held block walks its path one
-// cell at a time (along the row first, then the column), trading places with whatever
-// stands in the next cell, so the blocks on the path each shift back by one. The plan
-// replays that on a copy of the field's kinds and measures the body the block joins.
+// The bot's look-ahead, without a scene: a copy of the blocks around the ball (kind, hit
+// points, whether each may be dragged or traded with), a forecast of what the ball's next
+// strikes will break, and the search for the one drag that makes those strikes go
+// furthest.
+//
+// The forecast follows the ball strike by strike: it comes down on the top intact block
+// of the column it is over and strikes that block's body (a coloured or gold block's
+// whole linked body, a line's row, any other block alone); a body whose weakest block is
+// down breaks, and the ball falls through the hole onto the next. A ball that bounces
+// drifts sideways about two thirds of a cell per bounce, the way it was going, and turns
+// back at the field's sides and at a block standing beside it; so the strikes of a long
+// wait spread over the bodies along its way. The forecast counts the rows gained within
+// a number of strikes (the body it stands on when they run out counts for a share of the
+// rows it would open), the blocks broken and the gems they give. It ignores blocks
+// falling into holes; the bot looks again before each move.
+//
+// A drag walks the held block to its target one cell at a time, along the row first or
+// the column first; every cell on the way holds an intact block that may be traded
+// with, and each of those shifts one cell back toward where the held block came from.
 
-#include <unordered_map>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "game/blocks/BlockKind.h"
 #include "game/blocks/GridPos.h"
 
 namespace app {
 
 using Scripts::BlockSystem::GridPos;
 
-// The kind (biome) of every usable block, by cell.
-using KindMap = std::unordered_map<GridPos, int, Scripts::BlockSystem::GridPosHash>;
+struct PlanCell {
+    int kind = Scripts::BlockSystem::kNoBlock;
+    int hp = 0;
+    bool movable = false;     // may be picked up and dragged
+    bool switchable = false;  // a dragged block may trade places with it
 
-// The cells a drag from `from` to `to` passes, `to` included, `from` not.
-std::vector<GridPos> DragPath(GridPos from, GridPos to);
-// The kinds after the drag: the dragged block at `to`, each block on the path one cell
-// back toward `from`.
-KindMap AfterDrag(KindMap kinds, GridPos from, GridPos to);
-// Blocks in the body of the block at `at` (four-way, kinds equal or both line kinds);
-// 0 for an empty cell.
-int BodySize(const KindMap& kinds, GridPos at);
-// BodySize(AfterDrag(kinds, from, to), to) without copying the field: the drag's changes
-// lie over the kinds as they are.
-int BodySizeAfterDrag(const KindMap& kinds, GridPos from, GridPos to);
+    bool Empty() const { return kind == Scripts::BlockSystem::kNoBlock; }
+};
+
+// The cells from (minX, minY) to (maxX, maxY); every cell outside is empty.
+class PlanBoard {
+  public:
+    PlanBoard(int minX, int maxX, int minY, int maxY);
+
+    bool Inside(GridPos p) const {
+        return p.x >= minX_ && p.x <= maxX_ && p.y >= minY_ && p.y <= maxY_;
+    }
+    const PlanCell& At(GridPos p) const;
+    void Set(GridPos p, PlanCell cell);
+    int MinX() const { return minX_; }
+    int MaxX() const { return maxX_; }
+    int MinY() const { return minY_; }
+    int MaxY() const { return maxY_; }
+
+  private:
+    std::size_t Index(GridPos p) const {
+        return static_cast<std::size_t>(p.y - minY_) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(p.x - minX_);
+    }
+    int minX_, maxX_, minY_, maxY_, width_;
+    std::vector<PlanCell> cells_;
+};
+
+struct PlanBall {
+    float x = 0;       // where the ball comes down next
+    float height = 0;  // the ball's centre
+    int power = 1;
+    int drift = -1;  // +1: drifting right, -1: left
+
+    int Column() const;
+};
+
+// How far a bouncing ball drifts sideways between two strikes, in cells.
+inline constexpr float kDriftPerBounce = 0.62f;
+
+// What gems a broken block of a kind gives (0 for kinds that give none).
+struct GemTable {
+    std::vector<int> byLevel;  // entry L - 1 for block level L
+    int GemsOf(int kind) const;
+};
+
+struct Forecast {
+    float rows = 0;  // rows gained, fractions for a body under way
+    int strikes = 0;
+    int broken = 0;
+    int gems = 0;
+    bool reachedBottom = false;  // fell out of the board's rows
+};
+
+// The top intact block under the ball's centre in the column it is over, or none.
+std::optional<GridPos> LandingCell(const PlanBoard& board, const PlanBall& ball);
+// The cells a strike on `at` reaches (empty for an empty cell).
+std::vector<GridPos> StruckBody(const PlanBoard& board, GridPos at);
+Forecast ForecastStrikes(PlanBoard board, const PlanBall& ball, int strikes, const GemTable& gems);
+
+struct PlanDrag {
+    GridPos from;
+    GridPos to;
+    bool columnFirst = false;
+    int Cells() const { return std::abs(to.x - from.x) + std::abs(to.y - from.y); }
+};
+
+// The cells a drag passes, `to` included, `from` not.
+std::vector<GridPos> DragPath(const PlanDrag& drag);
+// Whether the held block can be dragged that way: it may be moved, and every cell on the
+// path holds a block it may trade places with.
+bool CanDrag(const PlanBoard& board, const PlanDrag& drag);
+// The board after the drag (CanDrag must hold).
+PlanBoard AfterDrag(PlanBoard board, const PlanDrag& drag);
+
+// The search's settings. The horizon is short on purpose: measured over whole levels, a
+// bot that makes the next two or three strikes count outruns one that plans further, since
+// the ball drifts and blocks fall in ways the forecast does not follow.
+struct PlanRules {
+    int strikes = 3;        // the forecast's horizon
+    int maxDragCells = 8;   // the longest drag tried
+    int targetColumns = 1;  // targets up to this many columns either side of the ball
+    int targetRows = 5;     // and this many rows under its landing cell
+    // What a forecast is worth: rows gained, plus this much per gem (gems raise the
+    // power, which shortens every strike after).
+    float rowsPerGem = 0.2f;
+    // A drag must beat standing still by this much, plus this much per cell walked.
+    float minGain = 0.15f;
+    float gainPerCell = 0.02f;
+};
+
+struct PlanChoice {
+    std::optional<PlanDrag> drag;  // none: let the ball work
+    float value = 0;               // of the forecast with the drag (or without)
+    float stillValue = 0;          // of standing still
+};
+
+float ForecastValue(const Forecast& forecast, const PlanRules& rules);
+PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTable& gems,
+                      const PlanRules& rules);
 
 }  // namespace app

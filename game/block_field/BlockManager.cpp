@@ -103,7 +103,7 @@ void BlockManager::Update() {
         return;
     if (const engine::GameObject* center = centerObject.Get()) {
         const GridPos rounded = RoundToCell(center->transform().Position());
-        if (!(rounded == _prevCenter)) {
+        if (!(rounded == _prevCenter) || WindowBottom(CenterPoint()) < _windowBottom) {
             _prevCenter = rounded;
             UpdateBlocks();
         }
@@ -125,9 +125,20 @@ void BlockManager::Update() {
 
 // --- window ---
 
+// A ball that falls faster than the view follows must not leave the spawned rows: it
+// would fall through cells not filled yet, the goal's among them, and out of the stage.
+int BlockManager::WindowBottom(GridPos center) const {
+    const int bottom = center.y - rangeY;
+    const FieldBall* current = ball.Get();
+    if (!current)
+        return bottom;
+    return std::min(bottom, engine::RoundToInt(current->FieldPosition().y) - kRowsUnderBall);
+}
+
 void BlockManager::UpdateBlocks() {
     const GridPos c = CenterPoint();
     _center = c;
+    _windowBottom = WindowBottom(c);
     FillWindow(c);
     ReleaseOutside(c);
     RelinkChanged(false, 0);
@@ -138,7 +149,7 @@ void BlockManager::FillWindow(GridPos c) {
     const auto* meshes = Mesh::BlockMeshManager::Instance();
     const int meshVariants = meshes ? static_cast<int>(meshes->BlockMeshes().size()) : 0;
     for (int x = c.x - _rangeL; x <= c.x + _rangeR; ++x)
-        for (int y = c.y - rangeY; y <= c.y + rangeY; ++y) {
+        for (int y = _windowBottom; y <= c.y + rangeY; ++y) {
             const GridPos pos{x, y};
             const CellRole role = floors.RoleOf(pos);
             if (role == CellRole::Goal) {
@@ -173,7 +184,7 @@ void BlockManager::SpawnBlock(GridPos pos, int biome) {
 void BlockManager::ReleaseOutside(GridPos c) {
     const int minX = c.x - _rangeL;
     const int maxX = c.x + _rangeR;
-    const int minY = c.y - rangeY;
+    const int minY = _windowBottom;
     const int maxY = c.y + rangeY;
     SceneDirectlyManager* holders = SceneDirectlyManager::Instance();
     _spawnedBlocks.RemoveIf([&](const SpawnedBlockMap::Entry& entry) {

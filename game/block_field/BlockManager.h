@@ -9,7 +9,8 @@
 //
 // Cells are GridPos; a block of (x, y) stands at world (x, y, 0). Columns run from
 // -RangeL to RangeR; rows are negative below the surface. The window spans those columns
-// around the centre's column and rangeY rows above and below its row. Broken blocks stay
+// around the centre's column and rangeY rows above and below its row, and further down
+// to a few rows under a ball that fell faster than the view followed. Broken blocks stay
 // in the map as holes until their cell leaves the window.
 //
 // Once warm (pools filled, map grown to the window) refreshes, link passes, gravity steps
@@ -52,6 +53,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     static constexpr float kSwipeDuration = 0.1f;
     static constexpr float kSoundLimitTime = 0.025f;
     static constexpr float kSwitchHapticPower = 0.75f;
+    // The window reaches at least this many rows under the ball.
+    static constexpr int kRowsUnderBall = 3;
 
     // --- scene settings ---
     engine::AudioClipPtr switchBlockClip;
@@ -82,6 +85,9 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     const SpawnedBlockMap& SpawnedBlocks() const { return _spawnedBlocks; }
     // round(centre x - camera column centre), round(centre y), halves to even.
     GridPos CenterPoint() const;
+    // The window's lowest row now: it moves with the centre, and further down under a
+    // ball that fell faster than the view followed.
+    int WindowBottomRow() const { return _windowBottom; }
     float MaxDepth() const { return Floors().MaxDepth(); }
     FloorLayout Floors() const { return {_layerRange, _goalLayer, emptyRangeUp, emptyRangeDown}; }
     int RangeL() const { return _rangeL; }
@@ -165,6 +171,8 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
 
   private:
     void PreloadBlocks(std::size_t count);
+    // The window's lowest row: rangeY under the centre, or lower to stay under the ball.
+    int WindowBottom(GridPos center) const;
     void FillWindow(GridPos center);
     void ReleaseOutside(GridPos center);
     void SpawnBlock(GridPos pos, int biome);
@@ -197,6 +205,7 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     std::unique_ptr<BlockService> _blockService;
     GridPos _center{0, 0};
     GridPos _prevCenter{-999, 999};
+    int _windowBottom = 0;
     bool _isFalling = false;
     float _fallTimer = 0;
     float _latestDepth = 0;

@@ -209,17 +209,23 @@ void TutorialManager::LoadLayout(const std::string& layout, int width, int xOffs
 
 void TutorialManager::HoldMoves(std::function<void()> hold) {
     _holdMoves = std::move(hold);
-    if (BlockManager* field = BlockManager::Instance())
+    if (BlockManager* field = BlockManager::Instance()) {
         _heldCentre = field->CenterPoint();
+        _heldBottom = field->WindowBottomRow();
+    }
     if (_holdMoves)
         _holdMoves();
 }
 
 void TutorialManager::KeepMovesHeld() {
     BlockManager* field = BlockManager::Instance();
-    if (!_holdMoves || !field || field->CenterPoint() == _heldCentre)
+    // The window also reaches down under a ball that outran the view, spawning blocks
+    // with the centre where it was.
+    if (!_holdMoves || !field ||
+        (field->CenterPoint() == _heldCentre && field->WindowBottomRow() == _heldBottom))
         return;
     _heldCentre = field->CenterPoint();
+    _heldBottom = field->WindowBottomRow();
     _holdMoves();
 }
 

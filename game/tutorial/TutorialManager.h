@@ -133,6 +133,7 @@ class TutorialManager : public VelmoraKit::Common::MonoSingleton<TutorialManager
     engine::Tween _doCorrect;
     std::function<void()> _holdMoves;
     GridPos _heldCentre;
+    int _heldBottom = 0;
 };
 
 }  // namespace Scripts::Tutorial

@@ -62,6 +62,27 @@ TEST_F(FieldWindowTest, WindowFollowsTheCentreRowByRow) {
     EXPECT_EQ(Find(0, -13), nullptr);
 }
 
+// A ball that fell faster than the view followed (the centre lags behind it) fell through
+// rows not spawned yet, the goal's among them, and out of the stage: the level could not
+// be completed.
+TEST_F(FieldWindowTest, TheWindowReachesUnderABallThatFellBelowIt) {
+    BlockManager& field = MakeField(7, 7, {.centerY = -20, .withBall = true});
+    ball_->transform().SetPosition({0, -31, 0});
+    Step();
+    Extent keys = KeysOf(field);
+    EXPECT_EQ(keys.minY, -31 - BlockManager::kRowsUnderBall);
+    EXPECT_EQ(keys.maxY, -13) << "the rows in view stay";
+    ASSERT_NE(Find(0, -33), nullptr);
+
+    // Once the view has caught up, the window is its own again.
+    center_->transform().SetPosition({0, -31, 0});
+    ball_->transform().SetPosition({0, -30, 0});
+    Step();
+    keys = KeysOf(field);
+    EXPECT_EQ(keys.minY, -38);
+    EXPECT_EQ(keys.maxY, -24);
+}
+
 TEST_F(FieldWindowTest, CentreRoundsHalvesToEven) {
     BlockManager& field = MakeField(3, 1);
     struct Case {

@@ -221,6 +221,20 @@ TEST(ShippedLevelTable, EasesPlayersInAndKeepsGrowing) {
               StageJson(5)["firstBlockHardness"].get<int>());
 }
 
+TEST(ShippedLevelTable, LevelsSixtyApartNeverShareALayout) {
+    // With a pass of thirty levels, level L + 60 had L's seed and map: a returning player
+    // met the same kinds in the same cells, only harder and a little deeper.
+    auto topKinds = [](int level) {
+        const json stage = StageJson(level);
+        std::vector<json> kinds;
+        for (std::size_t row = 0; row < 12 && row < stage["rows"].size(); ++row)
+            kinds.push_back(stage["rows"][row]["biomes"]);
+        return kinds;
+    };
+    for (int level = 0; level < 2 * LevelDesigner::Instance().LoopLength(); ++level)
+        EXPECT_NE(topKinds(level), topKinds(level + 60)) << level;
+}
+
 TEST(ShippedLevelTable, DeeperBlocksAreNeverWeakerThanShallowerOnesInAnyPass) {
     // The level-1 offset and the deeper levels' exponent grow at their own pace; tuned
     // carelessly, a pass gives level-1 blocks more hit points than level-2 blocks.

@@ -174,7 +174,7 @@ BandResult BotFirstTry(const BalanceStats& stats) {
         const bool ok = rate >= kBotFirstTryRate;
         pass = pass && ok;
         pieces.push_back(std::to_string(first) + "-" + std::to_string(first + 9) + " " +
-                        Percent(rate) + (ok ? "" : "!"));
+                         Percent(rate) + (ok ? "" : "!"));
     }
     band.verdict = VerdictOf(!decades.empty(), pass);
     band.figures = Join(pieces);
@@ -196,7 +196,7 @@ BandResult BotStartTime(const BalanceStats& stats) {
         const bool ok = m && *m >= kBotStartMinSeconds && *m <= kBotStartMaxSeconds;
         pass = pass && ok;
         pieces.push_back(std::to_string(level) + ": " + (m ? WholeSeconds(*m) : "none") +
-                        (ok ? "" : "!"));
+                         (ok ? "" : "!"));
     }
     band.verdict = VerdictOf(judged, pass);
     band.figures = Join(pieces);
@@ -224,7 +224,7 @@ BandResult BotMaxTime(const BalanceStats& stats) {
     std::vector<std::string> pieces;
     if (highest)
         pieces.push_back("highest " + WholeSeconds(highest->first) + " at level " +
-                        std::to_string(highest->second));
+                         std::to_string(highest->second));
     pieces.insert(pieces.end(), over.begin(), over.end());
     band.figures = Join(pieces);
     return band;
@@ -262,7 +262,7 @@ BandResult BotSmooth(const BalanceStats& stats) {
     std::vector<std::string> pieces;
     if (worst)
         pieces.push_back("highest " + Ratio(worst->first) + "x its neighbours at level " +
-                        std::to_string(worst->second));
+                         std::to_string(worst->second));
     pieces.insert(pieces.end(), over.begin(), over.end());
     band.figures = Join(pieces);
     return band;

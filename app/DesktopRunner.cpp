@@ -23,8 +23,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
-#include "game/scenes/DebugTools.h"
 #include "game/localisation/LocalizationDatabase.h"
+#include "game/scenes/DebugTools.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {

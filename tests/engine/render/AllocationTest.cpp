@@ -7,8 +7,8 @@
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "tests/support/CountingAllocator.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace engine::testing {
 namespace {

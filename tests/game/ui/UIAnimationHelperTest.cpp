@@ -45,7 +45,8 @@ class UIAnimationHelperTest : public engine::testing::SceneFixture {
         return finished;
     }
     void PlayForward(PlayMode mode = PlayMode::Replay, float delay = 0) {
-        helper.Play(PlayDirection::Forward, mode, [this] { ++finished; }, delay);
+        helper.Play(
+            PlayDirection::Forward, mode, [this] { ++finished; }, delay);
     }
     engine::Vec2 Position() const { return rect->AnchoredPosition(); }
 

@@ -95,7 +95,8 @@ TEST_F(UITransitionTest, ShowingAShownElementDoesNothingAndReplayShowsItAgain) {
 
 TEST_F(UITransitionTest, ShowSkipJumpsTheWholeTreeToRestAndIdles) {
     UITransition& panel = Element("Panel", *canvas);
-    UITransition& child = Element("Child", *panel.gameObject().GetComponent<engine::RectTransform>());
+    UITransition& child =
+        Element("Child", *panel.gameObject().GetComponent<engine::RectTransform>());
     Step();
     panel.Hide(PlayMode::Replay, 0, {});
     Step(10);
@@ -189,7 +190,8 @@ TEST_F(UITransitionTest, ParentsFollowTheHierarchyWhateverOrderTheyAreMadeIn) {
 TEST_F(UITransitionTest, ARootAppliesItsEnableStateInTheNextLateUpdateAndAChildWaitsForIt) {
     UITransition& panel = Element("Panel", *canvas);
     panel.m_StateOnEnable = StateOnEnable::ShowAlways;
-    UITransition& child = Element("Child", *panel.gameObject().GetComponent<engine::RectTransform>());
+    UITransition& child =
+        Element("Child", *panel.gameObject().GetComponent<engine::RectTransform>());
     child.m_StateOnEnable = StateOnEnable::HideSkipped;
     Step(20);
     panel.gameObject().SetActive(false);

@@ -6,12 +6,19 @@
 // presses the reward button of every kRewardEvery-th level-complete screen, the first
 // included (a paid reward restarts the interstitial countdown: always watching one would
 // leave no interstitial to a run of short levels). It taps only when the finger has
-// nothing else to do.
+// nothing else to do. It asks the ad manager's network for its screen and the level's
+// flow for its level-complete screen rather than searching the scene each frame.
 
 #include <cstdint>
 #include <set>
 
 #include "engine/input/ScriptedPointer.h"
+
+namespace Ads {
+class AdMediationSdk;
+class HouseAdNetwork;
+class HouseAdScreen;
+}  // namespace Ads
 
 namespace app {
 
@@ -32,9 +39,13 @@ class PlayAds {
     int RewardRequests() const { return rewardRequests_; }
 
   private:
+    // The house network's screen, once it made one (nullptr under another network).
+    const Ads::HouseAdScreen* Screen();
     bool Tap(std::int64_t frame, engine::Vec2 at, engine::ScriptedPointer& finger);
 
     bool consent_;
+    const Ads::AdMediationSdk* sdk_ = nullptr;
+    const Ads::HouseAdNetwork* house_ = nullptr;
     std::int64_t dialogSince_ = -1;
     std::int64_t busyUntil_ = 0;
     // The reward buttons seen, by instance id: each is pressed once or never.

@@ -45,8 +45,11 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
     if (view.frame < busyUntil_)
         return;
     if (view.outcome != Main::Scripts::System::LevelOutcome::Playing) {
+        // Look for the end screen's buttons only when a tap is due: the look walks the scene.
+        if (view.frame - lastButton_ < kButtonEveryFrames)
+            return;
         auto buttons = VisibleButtonCentres();
-        if (!buttons.empty() && view.frame - lastButton_ >= kButtonEveryFrames) {
+        if (!buttons.empty()) {
             Tap(view.frame, buttons.front(), finger);  // counts the tap
             lastButton_ = view.frame;
         }
@@ -68,7 +71,7 @@ void PlayBot::Act(const PlayView& view, engine::ScriptedPointer& finger) {
             return;
         }
     }
-    if (!engine::World::FindObjectOfType<BlockManager>())
+    if (!BlockManager::IfRegistered())
         return;
     if (FollowLesson(view.frame, finger))
         return;
@@ -94,7 +97,7 @@ bool PlayBot::FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger) 
     if (!tutorial || !tutorial->IsWaitingForSwipe())
         return false;
     const Scripts::Tutorial::SwipeTutorial* overlay = tutorial->swipeTutorial.Get();
-    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    const BlockManager& field = *BlockManager::IfRegistered();
     if (!overlay || !overlay->gameObject().ActiveInHierarchy() || !overlay->StartPos() ||
         !overlay->EndPos() || field.IsDrag())
         return true;
@@ -119,7 +122,7 @@ bool PlayBot::FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger) 
 }
 
 bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
-    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    const BlockManager& field = *BlockManager::IfRegistered();
     const GridPos centre = field.CenterPoint();
     for (const auto& [pos, block] : field.SpawnedBlocks()) {
         if (block->IsBreak() || !IsTapBlock(block->Biome()) || std::abs(pos.y - centre.y) > 4)
@@ -131,7 +134,7 @@ bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
 }
 
 std::optional<PlayBot::View> PlayBot::Look() {
-    const auto* field = engine::World::FindObjectOfType<BlockManager>();
+    const auto* field = BlockManager::IfRegistered();
     if (!field || field->SpawnedBlocks().Count() == 0)
         return std::nullopt;
     GridPos low{0, 0}, high{0, 0};
@@ -173,7 +176,7 @@ std::optional<PlayBot::View> PlayBot::Look() {
 }
 
 bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
-    const BlockManager& field = *engine::World::FindObjectOfType<BlockManager>();
+    const BlockManager& field = *BlockManager::IfRegistered();
     if (field.IsDrag())
         return false;
     const auto view = Look();

@@ -28,11 +28,10 @@ std::vector<engine::Vec2> VisibleButtonCentres() {
 }
 
 bool WaitingForFirstTouch() {
-    const auto* flow =
-        engine::World::FindObjectOfType<Main::Scripts::System::SceneProgressManager>();
+    const auto* flow = Main::Scripts::System::SceneProgressManager::IfRegistered();
     if (!flow || !flow->gameStartPanel || !flow->gameStartPanel->ActiveSelf())
         return false;
-    const auto* manager = engine::World::FindObjectOfType<Scripts::Player::BallManager>();
+    const auto* manager = Scripts::Player::BallManager::IfRegistered();
     return !(manager && manager->BallEnable());
 }
 

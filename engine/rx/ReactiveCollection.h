@@ -48,6 +48,8 @@ class ReactiveCollection {
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
+    // Room for `count` items without growing (no events).
+    void Reserve(std::size_t count) { items_.reserve(count); }
     void Add(T item) { Insert(items_.size(), std::move(item)); }
     void Insert(std::size_t index, T item);
     // Removes the first item equal to `item`; false if there was none.

@@ -1,15 +1,18 @@
 #pragma once
 // dynamic_cast<T*> for components, remembered per dynamic type. Every component of one
 // class finds (or misses) a T at the same place inside itself, so the answer is worked
-// out once per class with dynamic_cast and then read from a small table keyed by the
+// out once per class with dynamic_cast and then read from a table keyed by the
 // component's type_info: the lookups made every frame (GetComponent, the UI's parts,
-// the physics' bodies) cost a few compares instead of a walk over the class's bases with
-// a string compare at each step. Same answers as dynamic_cast, null for null. Main
-// thread only, like the scene.
+// the physics' bodies, the world's searches) cost a hash and a compare or two instead of
+// a walk over the class's bases with a string compare at each step. The table grows
+// with the classes it meets (it is kept at most half full), so a scene of many classes
+// costs no more per lookup than a scene of few; it allocates only when a class is seen
+// for the first time. Same answers as dynamic_cast, null for null. Main thread only,
+// like the scene.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
@@ -19,23 +22,65 @@ class Component;
 
 namespace detail {
 
-// One table per target type: slots keyed by type_info address (a class whose
+// One table per target type: open addressing on the type_info address (a class whose
 // type_info appears twice just takes two slots), holding the offset to the T inside
-// it, or kNoT. A full table leaves further classes to plain dynamic_cast.
+// it, or kNoT.
 template <class T>
-struct CastTable {
-    static constexpr std::size_t kSlots = 64;
+class CastTable {
+  public:
     static constexpr std::ptrdiff_t kNoT = PTRDIFF_MIN;
     struct Slot {
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = kNoT;
     };
-    std::array<Slot, kSlots> slots{};
 
     static CastTable& Get() {
         static CastTable table;
         return table;
     }
+
+    // The slot of `type`: its answer, or an empty slot where the answer is to go (Insert).
+    Slot& Find(const std::type_info* type) {
+        std::size_t i = Hash(type) & mask_;
+        while (slots_[i].type != type && slots_[i].type != nullptr)
+            i = (i + 1) & mask_;
+        return slots_[i];
+    }
+
+    void Insert(Slot& empty, const std::type_info* type, std::ptrdiff_t offset) {
+        empty.type = type;
+        empty.offset = offset;
+        if (++used_ * 2 > mask_ + 1)
+            Grow();
+    }
+
+  private:
+    static constexpr std::size_t kFirstSize = 64;
+
+    CastTable() : slots_(std::make_unique<Slot[]>(kFirstSize)), mask_(kFirstSize - 1) {}
+
+    static std::size_t Hash(const std::type_info* type) {
+        // type_info objects are aligned; mix the address so neighbours spread out.
+        auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return static_cast<std::size_t>(h);
+    }
+
+    void Grow() {
+        const std::size_t oldSize = mask_ + 1;
+        std::unique_ptr<Slot[]> old = std::move(slots_);
+        slots_ = std::make_unique<Slot[]>(oldSize * 2);
+        mask_ = oldSize * 2 - 1;
+        for (std::size_t i = 0; i < oldSize; ++i)
+            if (old[i].type)
+                Find(old[i].type) = old[i];
+    }
+
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t mask_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace detail
@@ -44,27 +89,22 @@ template <class T, class From>
 auto ComponentCast(From* from) -> std::conditional_t<std::is_const_v<From>, const T, T>* {
     using Result = std::conditional_t<std::is_const_v<From>, const T, T>;
     using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    using Table = detail::CastTable<std::remove_const_t<T>>;
     if (!from)
         return nullptr;
     const std::type_info* type = &typeid(*from);
-    auto& table = detail::CastTable<std::remove_const_t<T>>::Get();
-    const auto hash = reinterpret_cast<std::uintptr_t>(type) >> 4;
-    for (std::size_t probe = 0; probe < table.kSlots; ++probe) {
-        auto& slot = table.slots[(hash + probe) % table.kSlots];
-        if (slot.type == type) {
-            if (slot.offset == table.kNoT)
-                return nullptr;
-            return reinterpret_cast<Result*>(reinterpret_cast<Byte*>(from) + slot.offset);
-        }
-        if (slot.type == nullptr) {
-            Result* cast = dynamic_cast<Result*>(from);
-            slot.type = type;
-            slot.offset =
-                cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(from) : table.kNoT;
-            return cast;
-        }
+    Table& table = Table::Get();
+    auto& slot = table.Find(type);
+    if (slot.type == type) {
+        if (slot.offset == Table::kNoT)
+            return nullptr;
+        return reinterpret_cast<Result*>(reinterpret_cast<Byte*>(from) + slot.offset);
     }
-    return dynamic_cast<Result*>(from);
+    Result* cast = dynamic_cast<Result*>(from);
+    table.Insert(
+        slot, type,
+        cast ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(from) : Table::kNoT);
+    return cast;
 }
 
 }  // namespace engine

@@ -109,16 +109,25 @@ Canvas* RectTransform::RootCanvas() const {
     return top->GetComponent<Canvas>();
 }
 
-UiAffine RectTransform::LocalToScreen() const {
-    const UiFrame frame = Frame();
-    if (const Canvas* canvas = RootCanvas())
+namespace {
+
+UiAffine ToScreen(const RectTransform& rect, const UiFrame& frame) {
+    if (const Canvas* canvas = rect.RootCanvas())
         if (auto placement = canvas->Place())
             return placement->toScreen * frame.toCanvas;
     return frame.toCanvas;
 }
 
+}  // namespace
+
+UiAffine RectTransform::LocalToScreen() const {
+    return ToScreen(*this, Frame());
+}
+
+// One walk up the tree for both the map and the rectangle.
 Rect RectTransform::ScreenRect() const {
-    return LocalToScreen().Bounds(LocalRect());
+    const UiFrame frame = Frame();
+    return ToScreen(*this, frame).Bounds(frame.localRect);
 }
 
 Vec2 RectTransform::ScreenPoint() const {
@@ -133,8 +142,9 @@ std::optional<Vec2> RectTransform::ScreenToLocalPoint(Vec2 screen) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
-    auto local = ScreenToLocalPoint(screen);
-    return local && LocalRect().Contains(*local);
+    const UiFrame frame = Frame();
+    auto inverse = ToScreen(*this, frame).Inverse();
+    return inverse && frame.localRect.Contains(inverse->Point(screen));
 }
 
 }  // namespace engine

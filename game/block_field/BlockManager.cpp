@@ -52,6 +52,9 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     _spawnedBlocks.Reserve(windowCells * 2);
     _sorted.reserve(windowCells * 2);
     _falling.reserve(windowCells * 2);
+    // Damaged bodies are listed here between re-links: room for them all up front, so a
+    // busy frame does not grow the list.
+    _hpTouched.reserve(windowCells * 2);
     PreloadBlocks(windowCells);
     if (auto* ceiling = LevelSystem::Ceiling::Instance())
         ceiling->OnCrushRow()

@@ -199,49 +199,49 @@ void SwipeTutorial::StopFingerLoop() {
     running.Cancel();
 }
 
+// One coroutine for the whole loop, its passes inline and its path in a buffer kept from
+// pass to pass: a pass then allocates nothing (a coroutine per pass, a copied path and
+// the waits' lifetime hooks did, every few seconds of a tutorial level).
 engine::Task<> SwipeTutorial::FingerLoopAsync(engine::CancellationToken token) {
     if (!finger)
         co_return;
-    for (;;) {
-        while (_isHidden || _movePath.size() < 2)
-            co_await engine::NextFrame(token);
-        // A pass runs on the path as it was when the pass began.
-        std::vector<Vec3> path = _movePath;
-        co_await MoveOnceAsync(path, duration, token);
-        if (pingPong) {
-            std::reverse(path.begin(), path.end());
-            co_await MoveOnceAsync(std::move(path), duration, token);
-        }
-    }
-}
-
-engine::Task<> SwipeTutorial::MoveOnceAsync(std::vector<Vec3> points, float seconds,
-                                            engine::CancellationToken token) {
     auto place = [this](Vec3 at) {
         if (engine::GameObject* hand = finger.Get())
             hand->transform().SetPosition(at);
     };
-    if (points.empty())
-        co_return;
-    float total = 0;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        total += Vec3::Distance(points[i], points[i + 1]);
-    if (total <= 0) {
-        place(points.back());
-        co_return;
-    }
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const Vec3 from = points[i];
-        const Vec3 to = points[i + 1];
-        const float segment =
-            std::max(seconds * Vec3::Distance(from, to) / total, kMinSegmentSeconds);
-        float t = 0;
-        while (t < segment) {
-            t += engine::Time::DeltaTime();
-            place(from + (to - from) * std::min(t / segment, 1.0f));
+    for (;;) {
+        while (_isHidden || _movePath.size() < 2)
             co_await engine::NextFrame(token);
+        // A pass runs on the path as it was when the pass began.
+        _passPath.assign(_movePath.begin(), _movePath.end());
+        const std::vector<Vec3>& points = _passPath;
+        float total = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            total += Vec3::Distance(points[i], points[i + 1]);
+        const int legs = pingPong ? 2 : 1;
+        for (int leg = 0; leg < legs; ++leg) {
+            if (leg == 1)
+                std::reverse(_passPath.begin(), _passPath.end());
+            if (total <= 0) {
+                // A path of one point: stand there a frame rather than loop without waiting.
+                place(points.back());
+                co_await engine::NextFrame(token);
+                continue;
+            }
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const Vec3 from = points[i];
+                const Vec3 to = points[i + 1];
+                const float segment =
+                    std::max(duration * Vec3::Distance(from, to) / total, kMinSegmentSeconds);
+                float t = 0;
+                while (t < segment) {
+                    t += engine::Time::DeltaTime();
+                    place(from + (to - from) * std::min(t / segment, 1.0f));
+                    co_await engine::NextFrame(token);
+                }
+                place(to);
+            }
         }
-        place(to);
     }
 }
 

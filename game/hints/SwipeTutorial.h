@@ -90,13 +90,13 @@ class SwipeTutorial : public VelmoraKit::Common::MonoSingleton<SwipeTutorial> {
     void RestartFingerLoop();
     void StopFingerLoop();
     engine::Task<> FingerLoopAsync(engine::CancellationToken token);
-    engine::Task<> MoveOnceAsync(std::vector<engine::Vec3> points, float seconds,
-                                 engine::CancellationToken token);
 
     engine::Ref<engine::GameObject> _startPos;
     engine::Ref<engine::GameObject> _endPos;
     std::vector<engine::Vec3> _movePath;
     std::vector<engine::Vec3> _linePath;
+    // The finger loop's copy of _movePath for the pass under way.
+    std::vector<engine::Vec3> _passPath;
     engine::Vec3 _lastStartRaw{};
     engine::Vec3 _lastEndRaw{};
     double _nextRebuildTime = 0;

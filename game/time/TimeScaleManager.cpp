@@ -28,6 +28,11 @@ void TimeScaleManager::InstanceInit() {
     if (_handlerAttached)
         return;
     _handlerAttached = true;
+    // Every break starts a hit stop and a burst of breaks runs many at once: room for a
+    // burst up front, so that one does not grow the lists in the middle of play.
+    constexpr std::size_t kHitStopsAtOnce = 64;
+    _timeStates.Reserve(kHitStopsAtOnce);
+    _doHitStops.reserve(kHitStopsAtOnce);
     auto recompute = [this](const auto&) { UpdateTimeStates(); };
     _timeStates.ObserveAdd().Subscribe(recompute).AddTo(_handler);
     _timeStates.ObserveRemove().Subscribe(recompute).AddTo(_handler);

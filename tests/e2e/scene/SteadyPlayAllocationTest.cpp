@@ -38,9 +38,10 @@ class SteadyPlayAllocationTest : public engine::testing::SceneFixture,
     std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
 };
 
-// Off until the last allocations of a frame are gone: the hint search's coroutine frames
-// and answer list (levels 1-10) and the waits of the tutorial's swipe finger still take
-// from the heap (bench/GameFrameBench: 0.4 a frame at level 5, 0.03 at level 12).
+// Off until the last allocations of a frame are gone: a burst of breaks that sounds more
+// channels at once than any frame before rents new ones from the audio pool (level 5,
+// some 60 frames after the warm-up), and the hint search's coroutine frames and answer
+// list (levels 1-10) still take from the heap.
 TEST_P(SteadyPlayAllocationTest, DISABLED_AFrameOfPlayAllocatesNothingOnceWarm) {
     engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, GetParam());
     engine().Boot(kGameScene);

@@ -59,32 +59,12 @@ class DebugPanelWindowTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::map<std::string, std::string> Environment() const {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return {{"DISPLAY", server_->Display()},
-                {"WAYLAND_DISPLAY", ""},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"ALSOFT_DRIVERS", "null"},
-                // As in the other window tests: memory errors abort, leaks of the system's
-                // GL and sound libraries at exit are not ours to judge.
-                {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
-    }
     std::unique_ptr<ChildProcess> StartGame(std::vector<std::string> arguments) {
-        std::vector<std::string> argv = {DEEPDROP_BINARY, "--report-state", "--data-dir",
-                                         (folder_ / "data").string()};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        ChildProcessOptions options;
-        options.environment = Environment();
-        options.errors = ErrorOutput::File;
-        options.errorFile = folder_ / "stderr.txt";
-        return std::make_unique<ChildProcess>(argv, options);
+        return StartGameOn(server_->Display(), folder_ / "data", folder_ / "stderr.txt",
+                           std::move(arguments));
     }
     RunResult OnTheDisplay(std::vector<std::string> argv) const {
-        ChildProcessOptions options;
-        options.environment = Environment();
-        options.errors = ErrorOutput::Discard;
-        options.timeout = milliseconds(10000);
-        return RunProgram(std::move(argv), options);
+        return RunOnDisplay(server_->Display(), std::move(argv));
     }
     void Xdotool(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), "xdotool");

@@ -101,37 +101,14 @@ class WindowTest : public ::testing::Test {
         return server_->Running();
     }
 
-    std::map<std::string, std::string> GameEnvironment() const {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return {{"DISPLAY", server_->Display()},
-                {"WAYLAND_DISPLAY", ""},
-                {"SDL_VIDEODRIVER", "x11"},
-                // No sound card in CI: OpenAL's null output stands in for one.
-                {"ALSOFT_DRIVERS", "null"},
-                // Memory errors still abort the sanitised game, but leak checking is off:
-                // the GL and sound libraries it loads and unloads leave a few bytes at exit
-                // under stacks the sanitiser can no longer name.
-                {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
-    }
-
     std::unique_ptr<ChildProcess> StartGame(std::vector<std::string> arguments) {
-        std::vector<std::string> argv = {DEEPDROP_BINARY, "--report-state", "--data-dir",
-                                         (folder_ / "data").string()};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        ChildProcessOptions options;
-        options.environment = GameEnvironment();
-        options.errors = ErrorOutput::File;
-        options.errorFile = folder_ / "stderr.txt";
-        return std::make_unique<ChildProcess>(argv, options);
+        return StartGameOn(server_->Display(), folder_ / "data", folder_ / "stderr.txt",
+                           std::move(arguments));
     }
 
     // A tool on the server's display (xdotool), to its end.
     RunResult RunOnTheDisplay(std::vector<std::string> argv) const {
-        ChildProcessOptions options;
-        options.environment = GameEnvironment();
-        options.errors = ErrorOutput::Discard;
-        options.timeout = milliseconds(10000);
-        return RunProgram(std::move(argv), options);
+        return RunOnDisplay(server_->Display(), std::move(argv));
     }
 
     std::string Stderr() const {

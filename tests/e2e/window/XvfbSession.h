@@ -5,7 +5,9 @@
 // polite close of a window (WM_DELETE_WINDOW, as a window manager sends it).
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,5 +82,17 @@ std::optional<std::pair<int, int>> RealWindowSize(const std::string& display, un
 // Gives the keyboard focus to the root window, away from every other (as clicking on the
 // desktop would). Returns false when the display cannot be opened.
 bool FocusRootWindow(const std::string& display);
+
+// The environment the game and the tools run in on `display`: X11 only, OpenAL's null
+// output (no sound card in CI), leak checks off.
+std::map<std::string, std::string> GameEnvironment(const std::string& display);
+// Starts the game on `display` with --report-state, its saves in `dataDir` and its errors
+// written to `errorFile`, then `arguments`.
+std::unique_ptr<ChildProcess> StartGameOn(const std::string& display,
+                                          const std::filesystem::path& dataDir,
+                                          const std::filesystem::path& errorFile,
+                                          std::vector<std::string> arguments);
+// A tool on the display (xdotool), to its end.
+RunResult RunOnDisplay(const std::string& display, std::vector<std::string> argv);
 
 }  // namespace window_test

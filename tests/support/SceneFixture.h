@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/ScriptedPointer.h"
@@ -16,6 +17,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::testing {
 
@@ -87,6 +91,30 @@ class SceneFixture : public ::testing::Test {
             });
         }
         return *finger_;
+    }
+
+    // --- the finger on the UI ---
+    // A press and a lift at a screen point, two frames each.
+    void Tap(Vec2 at) {
+        Finger().Press(at);
+        Step(2);
+        Finger().Release();
+        Step(2);
+    }
+    // The screen centre of a UI part, or nothing when it is not shown.
+    static std::optional<Vec2> CentreOf(const Component* part) {
+        if (!part || !part->gameObject().ActiveInHierarchy())
+            return std::nullopt;
+        // Layouts are applied when the canvas is drawn, and nothing draws here.
+        Canvas::ForceUpdateCanvases();
+        const Rect r = part->GetComponent<RectTransform>()->ScreenRect();
+        return Vec2{r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // Taps the middle of a shown button; fails the test, naming `what`, when it is not shown.
+    void TapButton(const Button* button, const char* what) {
+        const auto at = CentreOf(button);
+        ASSERT_TRUE(at) << what << " is not on screen";
+        Tap(*at);
     }
 
     Engine& engine() { return *engine_; }

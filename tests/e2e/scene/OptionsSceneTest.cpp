@@ -86,25 +86,6 @@ class OptionsSceneTest : public engine::testing::SceneFixture {
         engine().Boot(kGameScene);
         Step(10);
     }
-    void Tap(engine::Vec2 at) {
-        Finger().Press(at);
-        Step(2);
-        Finger().Release();
-        Step(2);
-    }
-    static std::optional<engine::Vec2> CentreOf(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy())
-            return std::nullopt;
-        // Layouts are applied when the canvas is drawn, and nothing draws here.
-        engine::Canvas::ForceUpdateCanvases();
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
-        return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void Press(const engine::Button* button, const char* what) {
-        const auto at = CentreOf(button);
-        ASSERT_TRUE(at) << what << " is not on screen";
-        Tap(*at);
-    }
     static OptionManager& Options() { return *OptionManager::Instance(); }
     static engine::Button* RowButton(const std::string& label) {
         engine::Transform* row = Options().rows->transform().Find("Row_" + label);
@@ -137,7 +118,7 @@ TEST_F(OptionsSceneTest, TheSettingsButtonPausesTheGameAndTheSwitchesApplyAtOnce
     Load(5);
     Tap({360, 640});  // play
     Step(30);
-    Press(Options().btnOpen.Get(), "the settings button");
+    TapButton(Options().btnOpen.Get(), "the settings button");
     ASSERT_TRUE(Options().IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     const double gameTime = engine::Time::TimeSinceStart();
@@ -150,25 +131,25 @@ TEST_F(OptionsSceneTest, TheSettingsButtonPausesTheGameAndTheSwitchesApplyAtOnce
     EXPECT_TRUE(SceneProgressManager::Instance()->coinSweeper->IsShow()) << "counters in view";
     EXPECT_GE(SoundsOf("se_button_click"), 1) << "the button clicks";
 
-    Press(Options().btnSound.Get(), "the sound switch");
+    TapButton(Options().btnSound.Get(), "the sound switch");
     EXPECT_FALSE(AudioManager::Instance()->IsSoundActive());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(AudioManager::kSoundActiveKey, -1), 0) << "stored";
     EXPECT_FLOAT_EQ(MasterDecibels(), -80);
     EXPECT_EQ(SoundsOf("se_sound_on"), 0);
-    Press(Options().btnSound.Get(), "the sound switch");
+    TapButton(Options().btnSound.Get(), "the sound switch");
     EXPECT_FLOAT_EQ(MasterDecibels(), 0);
     EXPECT_EQ(SoundsOf("se_sound_on"), 1) << "the sample plays when sound comes on";
 
-    Press(Options().btnHaptic.Get(), "the haptics switch");
+    TapButton(Options().btnHaptic.Get(), "the haptics switch");
     EXPECT_FALSE(AudioManager::Instance()->IsHapticActive());
     const auto pulsesBefore = std::count_if(haptics_->Events().begin(), haptics_->Events().end(),
                                             [](const auto& e) { return e.amplitude == 255; });
-    Press(Options().btnHaptic.Get(), "the haptics switch");
+    TapButton(Options().btnHaptic.Get(), "the haptics switch");
     const auto pulses = std::count_if(haptics_->Events().begin(), haptics_->Events().end(),
                                       [](const auto& e) { return e.amplitude == 255; });
     EXPECT_EQ(pulses - pulsesBefore, 1) << "one full pulse when haptics come on";
 
-    Press(Options().btnClose.Get(), "the close cross");
+    TapButton(Options().btnClose.Get(), "the close cross");
     EXPECT_FALSE(Options().IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     Step(5);
@@ -186,7 +167,7 @@ TEST_F(OptionsSceneTest, EscAndPOpenAndCloseThePanelAndTheSettingsButtonClosesIt
     engine::Keyboard::Push(engine::Key::P);
     Step(2);
     EXPECT_TRUE(Options().IsOpen());
-    Press(Options().btnOpen.Get(), "the settings button over the dim");
+    TapButton(Options().btnOpen.Get(), "the settings button over the dim");
     EXPECT_FALSE(Options().IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     Step(30);
@@ -224,21 +205,21 @@ TEST_F(OptionsSceneTest, ARowIsOneCallAndTheWindowGrowsToHoldIt) {
     row.button->OnClickAsObservable()
         .Subscribe([&clicks](const engine::Unit&) { ++clicks; })
         .AddTo(*row.button);
-    Press(Options().btnOpen.Get(), "the settings button");
+    TapButton(Options().btnOpen.Get(), "the settings button");
     Step(30);
     const auto below = CentreOf(RowButton("Levels"));
     const auto added = CentreOf(row.button);
     ASSERT_TRUE(below && added);
     EXPECT_LT(added->y, below->y) << "under the rows before it";
-    Press(row.button, "the new row's button");
+    TapButton(row.button, "the new row's button");
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(Options().IsOpen()) << "a row's button is not a close button";
 }
 
 TEST_F(OptionsSceneTest, TheLevelsScreenScrollsSnapsAndReplaysALevelWithoutMovingProgress) {
     Load(30);
-    Press(Options().btnOpen.Get(), "the settings button");
-    Press(RowButton("Levels"), "the levels row");
+    TapButton(Options().btnOpen.Get(), "the settings button");
+    TapButton(RowButton("Levels"), "the levels row");
     auto* levels = engine::World::FindObjectOfType<LevelSelectScreen>(true);
     ASSERT_TRUE(levels->IsOpen());
     EXPECT_EQ(levels->ListedCount(), 31);
@@ -274,7 +255,7 @@ TEST_F(OptionsSceneTest, TheLevelsScreenScrollsSnapsAndReplaysALevelWithoutMovin
             chosen = level;
     }
     ASSERT_GE(chosen, 0);
-    Press(levels->CellOf(chosen), "a finished level");
+    TapButton(levels->CellOf(chosen), "a finished level");
     EXPECT_FALSE(Options().IsOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     ASSERT_TRUE(StepUntil(
@@ -297,7 +278,7 @@ TEST_F(OptionsSceneTest, TheLevelsScreenScrollsSnapsAndReplaysALevelWithoutMovin
             return next && next->IsActiveAndEnabled() && next->IsInteractable();
         },
         300));
-    Press(SceneProgressManager::Instance()->nextButton.Get(), "next");
+    TapButton(SceneProgressManager::Instance()->nextButton.Get(), "next");
     EXPECT_EQ(SceneProgressManager::CurrentLevel(), 30);
     ASSERT_TRUE(StepUntil(
         [] {
@@ -337,13 +318,13 @@ TEST_F(OptionsSceneTest, TheConsentRowBringsTheConsentDialogBackOverThePanel) {
     Ads::HouseAdNetwork& house = *network;
     Ads::AdsManager::Install(std::move(network));
     Load(3);
-    Press(Options().btnOpen.Get(), "the settings button");
+    TapButton(Options().btnOpen.Get(), "the settings button");
     Step(30);
-    Press(RowButton("Ad consent"), "the consent row");
+    TapButton(RowButton("Ad consent"), "the consent row");
     ASSERT_TRUE(Ads::GDPR::IsConsentFormShowing());
     ASSERT_NE(house.Screen(), nullptr);
     Step(10);
-    Press(house.Screen()->DeclineButton(), "the dialog's decline button");
+    TapButton(house.Screen()->DeclineButton(), "the dialog's decline button");
     EXPECT_FALSE(Ads::GDPR::IsConsentFormShowing());
     EXPECT_EQ(Ads::GDPR::Consent(), Ads::ConsentOutcome::Declined);
     EXPECT_TRUE(Options().IsOpen()) << "the panel waits under the dialog";

@@ -100,25 +100,6 @@ class ScreensTest : public engine::testing::SceneFixture {
         }
     }
 
-    void Tap(engine::Vec2 at) {
-        Finger().Press(at);
-        Step(2);
-        Finger().Release();
-        Step(2);
-    }
-    static std::optional<engine::Vec2> CentreOf(const engine::Button* button) {
-        if (!button || !button->gameObject().ActiveInHierarchy())
-            return std::nullopt;
-        // Layouts are applied when the canvas is drawn, and nothing draws here.
-        engine::Canvas::ForceUpdateCanvases();
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
-        return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void TapButton(const engine::Button* button, const char* what) {
-        const auto at = CentreOf(button);
-        ASSERT_TRUE(at) << what << " is not on screen";
-        Tap(*at);
-    }
     static engine::Rect RectNamed(const char* name) {
         engine::Canvas::ForceUpdateCanvases();
         engine::GameObject* object = engine::World::Find(name);

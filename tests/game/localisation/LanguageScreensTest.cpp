@@ -135,24 +135,6 @@ class LanguageScreensFixture : public engine::testing::SceneFixture {
         }
     }
 
-    void Tap(engine::Vec2 at) {
-        Finger().Press(at);
-        Step(2);
-        Finger().Release();
-        Step(2);
-    }
-    static std::optional<engine::Vec2> CentreOf(const engine::Component* part) {
-        if (!part || !part->gameObject().ActiveInHierarchy())
-            return std::nullopt;
-        engine::Canvas::ForceUpdateCanvases();
-        const engine::Rect r = part->GetComponent<engine::RectTransform>()->ScreenRect();
-        return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void TapButton(const engine::Button* button, const char* what) {
-        const auto at = CentreOf(button);
-        ASSERT_TRUE(at) << what << " is not on screen";
-        Tap(*at);
-    }
     // Presses the language row's button (found by its row, as a player finds it).
     void TapRow(const char* row) {
         OptionManager* options = OptionManager::Instance();

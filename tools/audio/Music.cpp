@@ -365,11 +365,7 @@ Stereo ComposeLoop(const MusicStyle& style) {
     MixInto(mix, c.arp, 1.0f, -0.3f);
     MixInto(mix, c.lead, 1.0f, 0.15f);
     MixInto(mix, c.drums, 1.0f, 0.1f);
-    Stereo wet = Reverb(mix, 0.75, 0.4);
-    for (std::size_t i = 0; i < mix.Frames(); ++i) {
-        mix.left[i] += wet.left[i] * static_cast<float>(style.reverb);
-        mix.right[i] += wet.right[i] * static_cast<float>(style.reverb);
-    }
+    AddReverb(mix, 0.75, 0.4, static_cast<float>(style.reverb));
     Wrap(mix, frames);
     return mix;
 }
@@ -428,11 +424,7 @@ Stereo GameStartJingle() {
     MixInto(mix, chord, 1.0f, 0.1f);
     MixInto(mix, sparkle, 1.0f, 0.3f);
     MixInto(mix, kick, 1.0f, 0.0f);
-    Stereo wet = Reverb(mix, 0.6, 0.5);
-    for (std::size_t n = 0; n < mix.Frames(); ++n) {
-        mix.left[n] += wet.left[n] * 0.5f;
-        mix.right[n] += wet.right[n] * 0.5f;
-    }
+    AddReverb(mix, 0.6, 0.5, 0.5f);
     FadeEdges(mix, 0.0, 0.3);
     return mix;
 }
@@ -480,11 +472,7 @@ Stereo LevelCompleteJingle() {
     MixInto(mix, chord, 1.0f, 0.1f);
     MixInto(mix, sparkle, 1.0f, 0.3f);
     MixInto(mix, kick, 1.0f, 0.0f);
-    Stereo wet = Reverb(mix, 0.6, 0.5);
-    for (std::size_t n = 0; n < mix.Frames(); ++n) {
-        mix.left[n] += wet.left[n] * 0.45f;
-        mix.right[n] += wet.right[n] * 0.45f;
-    }
+    AddReverb(mix, 0.6, 0.5, 0.45f);
     FadeEdges(mix, 0.0, 0.3);
     return mix;
 }
@@ -529,11 +517,7 @@ Stereo GameOverJingle() {
     Stereo mix(Frames(length));
     MixInto(mix, lead, 1.0f, 0.0f);
     MixInto(mix, pad, 1.0f, 0.0f);
-    Stereo wet = Reverb(mix, 0.7, 0.5);
-    for (std::size_t n = 0; n < mix.Frames(); ++n) {
-        mix.left[n] += wet.left[n] * 0.5f;
-        mix.right[n] += wet.right[n] * 0.5f;
-    }
+    AddReverb(mix, 0.7, 0.5, 0.5f);
     FadeEdges(mix, 0.0, 0.4);
     return mix;
 }

@@ -345,6 +345,14 @@ Stereo Reverb(const Stereo& dry, double roomSize, double damping) {
     return wet;
 }
 
+void AddReverb(Stereo& mix, double roomSize, double damping, float wetGain) {
+    const Stereo wet = Reverb(mix, roomSize, damping);
+    for (std::size_t n = 0; n < mix.Frames(); ++n) {
+        mix.left[n] += wet.left[n] * wetGain;
+        mix.right[n] += wet.right[n] * wetGain;
+    }
+}
+
 void FadeEdges(Mono& buffer, double fadeIn, double fadeOut) {
     const std::size_t in = std::min(buffer.size(), Frames(fadeIn));
     const std::size_t out = std::min(buffer.size(), Frames(fadeOut));

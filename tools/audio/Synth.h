@@ -118,6 +118,8 @@ void AddHat(Mono& out, double start, float gain, bool open, std::uint32_t seed);
 void MixInto(Stereo& out, const Mono& source, float gain, float pan);
 // A stereo room (comb and all-pass network); returns the wet signal only.
 Stereo Reverb(const Stereo& dry, double roomSize, double damping);
+// Adds the room's wet signal to `mix` at `wetGain`.
+void AddReverb(Stereo& mix, double roomSize, double damping, float wetGain);
 // Short fades at both ends, so a clip never starts or stops with a click.
 void FadeEdges(Mono& buffer, double fadeIn, double fadeOut);
 void FadeEdges(Stereo& buffer, double fadeIn, double fadeOut);

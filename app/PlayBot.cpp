@@ -133,10 +133,10 @@ bool PlayBot::TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger) {
     return false;
 }
 
-std::optional<PlayBot::View> PlayBot::Look() {
+bool PlayBot::Look(View& view) {
     const auto* field = BlockManager::IfRegistered();
     if (!field || field->SpawnedBlocks().Count() == 0)
-        return std::nullopt;
+        return false;
     GridPos low{0, 0}, high{0, 0};
     bool first = true;
     for (const auto& [pos, block] : field->SpawnedBlocks()) {
@@ -144,7 +144,9 @@ std::optional<PlayBot::View> PlayBot::Look() {
         high = first ? pos : GridPos{std::max(high.x, pos.x), std::max(high.y, pos.y)};
         first = false;
     }
-    View view{PlanBoard(low.x, high.x, low.y, high.y), {}, false};
+    view.board.Reset(low.x, high.x, low.y, high.y);
+    view.ball = {};
+    view.ceilingNear = false;
     for (const auto& [pos, block] : field->SpawnedBlocks()) {
         if (block->IsBreak())
             continue;
@@ -172,18 +174,17 @@ std::optional<PlayBot::View> PlayBot::Look() {
         const GridPos centre = field->CenterPoint();
         view.ball = {static_cast<float>(centre.x), static_cast<float>(centre.y) + 1, 1, -1};
     }
-    return view;
+    return true;
 }
 
 bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
     const BlockManager& field = *BlockManager::IfRegistered();
     if (field.IsDrag())
         return false;
-    const auto view = Look();
-    if (!view)
+    if (!Look(view_))
         return false;
     PlanRules rules;
-    if (view->ceilingNear)
+    if (view_.ceilingNear)
         rules.maxDragCells = kNearCeilingDragCells;
     if (const auto* ball = field.ball.Get()) {
         const engine::Vec3 at = ball->FieldPosition();
@@ -197,8 +198,8 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
             ballStillSince_ = frame;
         }
     }
-    GemTable gems{BlockSettings::Instance().blockExps};
-    const PlanChoice choice = ChooseDrag(view->board, view->ball, gems, rules);
+    gems_.byLevel = BlockSettings::Instance().blockExps;
+    const PlanChoice choice = ChooseDrag(view_.board, view_.ball, gems_, rules, workspace_);
     if (!choice.drag)
         return false;
     const PlanDrag& drag = *choice.drag;

@@ -50,13 +50,14 @@ class PlayBot final : public PlayPlayer {
     };
     const PlannedMove& LastMove() const { return lastMove_; }
 
-    // The board and ball the bot sees in the scene now (none without a field).
+    // The board and ball the bot sees in the scene now, written over `view` (which keeps
+    // its room from look to look); false without a field.
     struct View {
         PlanBoard board;
         PlanBall ball;
         bool ceilingNear = false;
     };
-    static std::optional<View> Look();
+    static bool Look(View& view);
 
   private:
     void OnBeginLevel() override {
@@ -80,6 +81,10 @@ class PlayBot final : public PlayPlayer {
     // Where the ball was last seen to move, and since which frame it has stood there.
     std::optional<engine::Vec3> ballSeen_;
     std::int64_t ballStillSince_ = 0;
+    // Room the look and the search keep between moves.
+    View view_;
+    PlanWorkspace workspace_;
+    GemTable gems_;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@ namespace {
 
 using Scripts::BlockSystem::Links;
 using Scripts::BlockSystem::TraitsOf;
+using Place = PlanWorkspace::Place;
 
 // Where the ball's centre sits when it rests on a block: half a block and its radius above.
 constexpr float kRestHeightAboveCell = 0.8f;
@@ -18,13 +19,19 @@ const PlanCell kEmptyCell{};
 
 }  // namespace
 
-PlanBoard::PlanBoard(int minX, int maxX, int minY, int maxY)
-    : minX_(minX),
-      maxX_(std::max(maxX, minX - 1)),
-      minY_(minY),
-      maxY_(std::max(maxY, minY - 1)),
-      width_(maxX_ - minX_ + 1),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(maxY_ - minY_ + 1)) {}
+PlanBoard::PlanBoard(int minX, int maxX, int minY, int maxY) {
+    Reset(minX, maxX, minY, maxY);
+}
+
+void PlanBoard::Reset(int minX, int maxX, int minY, int maxY) {
+    minX_ = minX;
+    maxX_ = std::max(maxX, minX - 1);
+    minY_ = minY;
+    maxY_ = std::max(maxY, minY - 1);
+    width_ = maxX_ - minX_ + 1;
+    cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(maxY_ - minY_ + 1),
+                  PlanCell{});
+}
 
 const PlanCell& PlanBoard::At(GridPos p) const {
     return Inside(p) ? cells_[Index(p)] : kEmptyCell;
@@ -33,6 +40,69 @@ const PlanCell& PlanBoard::At(GridPos p) const {
 void PlanBoard::Set(GridPos p, PlanCell cell) {
     if (Inside(p))
         cells_[Index(p)] = cell;
+}
+
+void PlanWorkspace::Begin(const PlanBoard& board) {
+    board_ = &board;
+    stride_ = board.MaxX() - board.MinX() + 3;
+    const auto places = static_cast<std::size_t>(stride_) *
+                        static_cast<std::size_t>(board.MaxY() - board.MinY() + 3);
+    base_.assign(places, PlanCell{});
+    for (int y = board.MinY(); y <= board.MaxY(); ++y)
+        for (int x = board.MinX(); x <= board.MaxX(); ++x)
+            base_[PlaceOf({x, y})] = board.At({x, y});
+    work_ = base_;
+    changed_.clear();
+    keepReads_ = false;
+    reads_.assign(places, 0);
+    if (marks_.size() < places) {
+        marks_.assign(places, 0);
+        mark_ = 0;
+    }
+    ++mark_;  // no body yet
+}
+
+const PlanCell& PlanWorkspace::Read(GridPos p) {
+    return Covers(p) ? Read(PlaceOf(p)) : kEmptyCell;
+}
+
+void PlanWorkspace::Restore() {
+    for (Place place : changed_)
+        work_[place] = base_[place];
+    changed_.clear();
+}
+
+const std::vector<Place>& PlanWorkspace::StrikeBody(Place at) {
+    body_.clear();
+    if (++mark_ == 0) {  // wrapped: old marks could pass for new ones
+        std::fill(marks_.begin(), marks_.end(), 0);
+        mark_ = 1;
+    }
+    const PlanCell& struck = Read(at);
+    if (struck.Empty())
+        return body_;
+    const auto& traits = TraitsOf(struck.kind);
+    body_.push_back(at);
+    marks_[at] = mark_;
+    if (!traits.spreadsDamage && !traits.spreadsSideways)
+        return body_;
+    // The ring of empty cells keeps every neighbour of a block inside the working copy.
+    const auto stride = static_cast<Place>(stride_);
+    for (std::size_t open = 0; open < body_.size(); ++open) {
+        const Place cell = body_[open];
+        const int kind = Read(cell).kind;
+        const Place neighbours[] = {cell - 1, cell + 1, cell + stride, cell - stride};
+        const int reach = traits.spreadsDamage ? 4 : 2;  // lines reach left and right only
+        for (int n = 0; n < reach; ++n) {
+            const Place next = neighbours[n];
+            const PlanCell& other = Read(next);
+            if (other.Empty() || !Links(kind, other.kind) || marks_[next] == mark_)
+                continue;
+            marks_[next] = mark_;
+            body_.push_back(next);
+        }
+    }
+    return body_;
 }
 
 int GemTable::GemsOf(int kind) const {
@@ -47,38 +117,40 @@ int PlanBall::Column() const {
     return static_cast<int>(std::lround(x));
 }
 
-std::optional<GridPos> LandingCell(const PlanBoard& board, const PlanBall& ball) {
+namespace {
+
+// LandingCell, reading the cells through `cellAt`.
+template <class CellAt>
+std::optional<GridPos> FindLanding(const PlanBoard& board, const PlanBall& ball, CellAt cellAt) {
     const int column = ball.Column();
+    if (column < board.MinX() || column > board.MaxX())
+        return std::nullopt;  // every cell outside the board is empty
     const int top = std::min(static_cast<int>(std::floor(ball.height - 0.5f)), board.MaxY());
     for (int y = top; y >= board.MinY(); --y)
-        if (!board.At({column, y}).Empty())
+        if (!cellAt(GridPos{column, y}).Empty())
             return GridPos{column, y};
     return std::nullopt;
 }
 
+std::optional<GridPos> LandingOn(PlanWorkspace& workspace, const PlanBall& ball) {
+    return FindLanding(workspace.Board(), ball,
+                       [&workspace](GridPos p) -> const PlanCell& { return workspace.Read(p); });
+}
+
+}  // namespace
+
+std::optional<GridPos> LandingCell(const PlanBoard& board, const PlanBall& ball) {
+    return FindLanding(board, ball, [&board](GridPos p) -> const PlanCell& { return board.At(p); });
+}
+
 std::vector<GridPos> StruckBody(const PlanBoard& board, GridPos at) {
-    const PlanCell& struck = board.At(at);
-    if (struck.Empty())
+    if (!board.Inside(at))
         return {};
-    const auto& traits = TraitsOf(struck.kind);
-    std::vector<GridPos> body{at};
-    if (!traits.spreadsDamage && !traits.spreadsSideways)
-        return body;
-    auto known = [&body](GridPos p) {
-        return std::find(body.begin(), body.end(), p) != body.end();
-    };
-    for (std::size_t open = 0; open < body.size(); ++open) {
-        const GridPos cell = body[open];
-        const int kind = board.At(cell).kind;
-        for (GridPos d : {GridPos{-1, 0}, GridPos{1, 0}, GridPos{0, 1}, GridPos{0, -1}}) {
-            if (!traits.spreadsDamage && d.y != 0)
-                continue;  // lines reach their left and right neighbours only
-            const GridPos next{cell.x + d.x, cell.y + d.y};
-            const PlanCell& other = board.At(next);
-            if (!other.Empty() && Links(kind, other.kind) && !known(next))
-                body.push_back(next);
-        }
-    }
+    PlanWorkspace workspace;
+    workspace.Begin(board);
+    std::vector<GridPos> body;
+    for (Place place : workspace.StrikeBody(workspace.PlaceOf(at)))
+        body.push_back(workspace.PosOf(place));
     return body;
 }
 
@@ -88,23 +160,33 @@ namespace {
 // block standing beside it. Stopped, it sets off leftward (the ball's rule for a ball
 // without sideways speed), so on the left it stays against what stopped it and on the
 // right it turns back.
-void Drift(const PlanBoard& board, GridPos landing, PlanBall& ball) {
+void Drift(PlanWorkspace& workspace, GridPos landing, PlanBall& ball) {
+    const PlanBoard& board = workspace.Board();
     const float next = ball.x + static_cast<float>(ball.drift) * kDriftPerBounce;
     const int column = static_cast<int>(std::lround(next));
     const bool side =
         next < static_cast<float>(board.MinX()) || next > static_cast<float>(board.MaxX());
-    if (side || (column != landing.x && !board.At({column, landing.y + 1}).Empty())) {
+    if (side || (column != landing.x && !workspace.Read({column, landing.y + 1}).Empty())) {
         ball.drift = -1;
         return;
     }
     ball.x = next;
 }
 
-}  // namespace
+// The weakest hit points of a body.
+int WeakestOf(PlanWorkspace& workspace, const std::vector<Place>& body) {
+    int weakest = workspace.Read(body.front()).hp;
+    for (Place p : body)
+        weakest = std::min(weakest, workspace.Read(p).hp);
+    return weakest;
+}
 
-Forecast ForecastStrikes(PlanBoard board, const PlanBall& ball, int strikes, const GemTable& gems) {
+// The forecast on the workspace's working copy, which it changes as the strikes break and
+// wear blocks (Restore puts it back).
+Forecast ForecastOn(PlanWorkspace& workspace, const PlanBall& ball, int strikes,
+                    const GemTable& gems) {
     Forecast forecast;
-    const auto first = LandingCell(board, ball);
+    const auto first = LandingOn(workspace, ball);
     if (!first) {
         forecast.reachedBottom = true;
         return forecast;
@@ -112,49 +194,44 @@ Forecast ForecastStrikes(PlanBoard board, const PlanBall& ball, int strikes, con
     const int power = std::max(ball.power, 1);
     PlanBall at = ball;
     while (forecast.strikes < strikes) {
-        const auto land = LandingCell(board, at);
+        const auto land = LandingOn(workspace, at);
         if (!land) {
             forecast.reachedBottom = true;
-            forecast.rows = static_cast<float>(first->y - (board.MinY() - 1));
+            forecast.rows = static_cast<float>(first->y - (workspace.Board().MinY() - 1));
             return forecast;
         }
         forecast.rows = static_cast<float>(first->y - land->y);
         ++forecast.strikes;
-        if (!TraitsOf(board.At(*land).kind).takesBallDamage) {
-            Drift(board, *land, at);  // it bounces off what it cannot break
+        const Place landing = workspace.PlaceOf(*land);
+        if (!TraitsOf(workspace.Read(landing).kind).takesBallDamage) {
+            Drift(workspace, *land, at);  // it bounces off what it cannot break
             continue;
         }
-        const auto body = StruckBody(board, *land);
-        int weakest = board.At(*land).hp;
-        for (GridPos p : body)
-            weakest = std::min(weakest, board.At(p).hp);
-        if (weakest > power) {
-            for (GridPos p : body) {
-                PlanCell cell = board.At(p);
+        const auto& body = workspace.StrikeBody(landing);
+        if (WeakestOf(workspace, body) > power) {
+            for (Place p : body) {
+                PlanCell cell = workspace.Read(p);
                 cell.hp -= power;
-                board.Set(p, cell);
+                workspace.Change(p, cell);
             }
-            Drift(board, *land, at);
+            Drift(workspace, *land, at);
             continue;
         }
         forecast.broken += static_cast<int>(body.size());
-        for (GridPos p : body) {
-            forecast.gems += gems.GemsOf(board.At(p).kind);
-            board.Set(p, {});
+        for (Place p : body) {
+            forecast.gems += gems.GemsOf(workspace.Read(p).kind);
+            workspace.Change(p, {});
         }
         at.height = static_cast<float>(land->y) + kRestHeightAboveCell;
     }
     // Out of strikes: the body under the ball counts for a share of the rows it opens in
     // the ball's column, the larger the fewer strikes it still needs.
-    if (const auto land = LandingCell(board, at);
-        land && TraitsOf(board.At(*land).kind).takesBallDamage) {
-        const auto body = StruckBody(board, *land);
-        int weakest = board.At(*land).hp;
-        for (GridPos p : body)
-            weakest = std::min(weakest, board.At(p).hp);
+    if (const auto land = LandingOn(workspace, at);
+        land && TraitsOf(workspace.Read(*land).kind).takesBallDamage) {
+        const auto& body = workspace.StrikeBody(workspace.PlaceOf(*land));
+        const int weakest = WeakestOf(workspace, body);
         int opened = 0;
-        while (std::find(body.begin(), body.end(), GridPos{land->x, land->y - opened}) !=
-               body.end())
+        while (workspace.InBody({land->x, land->y - opened}))
             ++opened;
         const int needed = (weakest + power - 1) / power;
         forecast.rows = static_cast<float>(first->y - land->y) +
@@ -163,15 +240,50 @@ Forecast ForecastStrikes(PlanBoard board, const PlanBall& ball, int strikes, con
     return forecast;
 }
 
+// Makes the drag on the workspace's working copy (CanDrag must hold).
+void DragOn(PlanWorkspace& workspace, const PlanDrag& drag) {
+    const PlanBoard& board = workspace.Board();
+    GridPos behind = drag.from;
+    while (!(behind == drag.to)) {
+        const GridPos next = NextOnPath(drag, behind);
+        workspace.Change(workspace.PlaceOf(behind), board.At(next));
+        behind = next;
+    }
+    workspace.Change(workspace.PlaceOf(drag.to), board.At(drag.from));
+}
+
+bool ChangesWhatWasRead(const PlanWorkspace& workspace, const PlanDrag& drag) {
+    if (workspace.WasRead(drag.from))
+        return true;
+    for (GridPos at = drag.from; !(at == drag.to);) {
+        at = NextOnPath(drag, at);
+        if (workspace.WasRead(at))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Forecast ForecastStrikes(PlanBoard board, const PlanBall& ball, int strikes, const GemTable& gems) {
+    PlanWorkspace workspace;
+    workspace.Begin(board);
+    return ForecastOn(workspace, ball, strikes, gems);
+}
+
+GridPos NextOnPath(const PlanDrag& drag, GridPos at) {
+    const bool alongRow = drag.columnFirst ? at.y == drag.to.y : at.x != drag.to.x;
+    if (alongRow)
+        at.x += drag.to.x > at.x ? 1 : -1;
+    else
+        at.y += drag.to.y > at.y ? 1 : -1;
+    return at;
+}
+
 std::vector<GridPos> DragPath(const PlanDrag& drag) {
     std::vector<GridPos> path;
-    GridPos at = drag.from;
-    while (!(at == drag.to)) {
-        const bool alongRow = drag.columnFirst ? at.y == drag.to.y : at.x != drag.to.x;
-        if (alongRow)
-            at.x += drag.to.x > at.x ? 1 : -1;
-        else
-            at.y += drag.to.y > at.y ? 1 : -1;
+    for (GridPos at = drag.from; !(at == drag.to);) {
+        at = NextOnPath(drag, at);
         path.push_back(at);
     }
     return path;
@@ -180,16 +292,19 @@ std::vector<GridPos> DragPath(const PlanDrag& drag) {
 bool CanDrag(const PlanBoard& board, const PlanDrag& drag) {
     if (drag.from == drag.to || !board.At(drag.from).movable)
         return false;
-    for (GridPos cell : DragPath(drag))
-        if (!board.At(cell).switchable)
+    for (GridPos at = drag.from; !(at == drag.to);) {
+        at = NextOnPath(drag, at);
+        if (!board.At(at).switchable)
             return false;
+    }
     return true;
 }
 
 PlanBoard AfterDrag(PlanBoard board, const PlanDrag& drag) {
     const PlanCell held = board.At(drag.from);
     GridPos behind = drag.from;
-    for (GridPos next : DragPath(drag)) {
+    while (!(behind == drag.to)) {
+        const GridPos next = NextOnPath(drag, behind);
         board.Set(behind, board.At(next));
         behind = next;
     }
@@ -203,8 +318,21 @@ float ForecastValue(const Forecast& forecast, const PlanRules& rules) {
 
 PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTable& gems,
                       const PlanRules& rules) {
+    PlanWorkspace workspace;
+    return ChooseDrag(board, ball, gems, rules, workspace);
+}
+
+PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTable& gems,
+                      const PlanRules& rules, PlanWorkspace& workspace) {
+    workspace.Begin(board);
     PlanChoice choice;
-    choice.stillValue = ForecastValue(ForecastStrikes(board, ball, rules.strikes, gems), rules);
+    // A drag that changes no cell the forecast of standing still read leaves that forecast
+    // as it is: the cells it reads are kept, and such drags are not forecast again.
+    workspace.KeepReads(true);
+    const Forecast still = ForecastOn(workspace, ball, rules.strikes, gems);
+    workspace.KeepReads(false);
+    workspace.Restore();
+    choice.stillValue = ForecastValue(still, rules);
     choice.value = choice.stillValue;
     const auto land = LandingCell(board, ball);
     if (!land)
@@ -228,8 +356,12 @@ PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTab
                         const PlanDrag drag{source, target, columnFirst};
                         if (!CanDrag(board, drag))
                             continue;
-                        const Forecast after =
-                            ForecastStrikes(AfterDrag(board, drag), ball, rules.strikes, gems);
+                        Forecast after = still;
+                        if (ChangesWhatWasRead(workspace, drag)) {
+                            DragOn(workspace, drag);
+                            after = ForecastOn(workspace, ball, rules.strikes, gems);
+                            workspace.Restore();
+                        }
                         const float value = ForecastValue(after, rules) -
                                             rules.gainPerCell * static_cast<float>(drag.Cells());
                         if (value > best) {

@@ -18,7 +18,11 @@
 // A drag walks the held block to its target one cell at a time, along the row first or
 // the column first; every cell on the way holds an intact block that may be traded
 // with, and each of those shifts one cell back toward where the held block came from.
+//
+// The search tries thousands of drags a look, so it works on one copy of the board that
+// each try changes and puts back, in room kept between looks (`PlanWorkspace`).
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -42,7 +46,10 @@ struct PlanCell {
 // The cells from (minX, minY) to (maxX, maxY); every cell outside is empty.
 class PlanBoard {
   public:
+    PlanBoard() : PlanBoard(0, -1, 0, -1) {}
     PlanBoard(int minX, int maxX, int minY, int maxY);
+    // Makes every cell from (minX, minY) to (maxX, maxY) empty, keeping the room it has.
+    void Reset(int minX, int maxX, int minY, int maxY);
 
     bool Inside(GridPos p) const {
         return p.x >= minX_ && p.x <= maxX_ && p.y >= minY_ && p.y <= maxY_;
@@ -53,12 +60,14 @@ class PlanBoard {
     int MaxX() const { return maxX_; }
     int MinY() const { return minY_; }
     int MaxY() const { return maxY_; }
-
-  private:
+    std::size_t CellCount() const { return cells_.size(); }
+    // The place of an inside cell among all cells.
     std::size_t Index(GridPos p) const {
         return static_cast<std::size_t>(p.y - minY_) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(p.x - minX_);
     }
+
+  private:
     int minX_, maxX_, minY_, maxY_, width_;
     std::vector<PlanCell> cells_;
 };
@@ -104,6 +113,8 @@ struct PlanDrag {
 
 // The cells a drag passes, `to` included, `from` not.
 std::vector<GridPos> DragPath(const PlanDrag& drag);
+// The cell of the drag's path after `at` (`from` or a cell of the path, not `to`).
+GridPos NextOnPath(const PlanDrag& drag, GridPos at);
 // Whether the held block can be dragged that way: it may be moved, and every cell on the
 // path holds a block it may trade places with.
 bool CanDrag(const PlanBoard& board, const PlanDrag& drag);
@@ -132,8 +143,71 @@ struct PlanChoice {
     float stillValue = 0;          // of standing still
 };
 
+// The search's room: a working copy of the board with a ring of empty cells around it (so
+// a neighbour is always one step away in memory), the cells a try changed, a mark per cell
+// for the body struck last and for the cells a forecast read. A workspace kept from look
+// to look makes a search allocate nothing once it has seen a board as large.
+class PlanWorkspace {
+  public:
+    using Place = std::uint32_t;  // a cell's place in the working copy
+
+    // Takes `board` as the working copy (and as what Restore puts back); no cell counts as
+    // read.
+    void Begin(const PlanBoard& board);
+    const PlanBoard& Board() const { return *board_; }
+
+    bool Covers(GridPos p) const {
+        return p.x >= board_->MinX() - 1 && p.x <= board_->MaxX() + 1 &&
+               p.y >= board_->MinY() - 1 && p.y <= board_->MaxY() + 1;
+    }
+    Place PlaceOf(GridPos p) const {
+        return static_cast<Place>((p.y - board_->MinY() + 1) * stride_ + p.x - board_->MinX() + 1);
+    }
+    GridPos PosOf(Place place) const {
+        const int at = static_cast<int>(place);
+        return {at % stride_ + board_->MinX() - 1, at / stride_ + board_->MinY() - 1};
+    }
+
+    // A cell of the working copy; while reads are kept, it counts as read.
+    const PlanCell& Read(Place place) {
+        if (keepReads_)
+            reads_[place] = 1;
+        return work_[place];
+    }
+    const PlanCell& Read(GridPos p);
+    void KeepReads(bool keep) { keepReads_ = keep; }
+    bool WasRead(GridPos p) const { return Covers(p) && reads_[PlaceOf(p)] != 0; }
+
+    // Changes a cell of the working copy, remembering it for `Restore`.
+    void Change(Place place, const PlanCell& cell) {
+        changed_.push_back(place);
+        work_[place] = cell;
+    }
+    // Puts back every changed cell from the board given to Begin.
+    void Restore();
+
+    // The cells a strike on `place` reaches, as StruckBody; valid until the next call.
+    const std::vector<Place>& StrikeBody(Place place);
+    // Whether `p` is in the body StrikeBody found last.
+    bool InBody(GridPos p) const { return Covers(p) && marks_[PlaceOf(p)] == mark_; }
+
+  private:
+    const PlanBoard* board_ = nullptr;
+    int stride_ = 0;
+    std::vector<PlanCell> base_;  // the board given to Begin, in its ring
+    std::vector<PlanCell> work_;
+    std::vector<Place> changed_;
+    std::vector<Place> body_;
+    std::vector<std::uint32_t> marks_;  // a cell is in the body when its mark is mark_
+    std::uint32_t mark_ = 0;
+    std::vector<std::uint8_t> reads_;
+    bool keepReads_ = false;
+};
+
 float ForecastValue(const Forecast& forecast, const PlanRules& rules);
 PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTable& gems,
                       const PlanRules& rules);
+PlanChoice ChooseDrag(const PlanBoard& board, const PlanBall& ball, const GemTable& gems,
+                      const PlanRules& rules, PlanWorkspace& workspace);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "app/PlayBotPlan.h"
@@ -151,6 +152,85 @@ TEST(PlayBotPlanTest, NoDragWhenNoneBeatsLettingTheBallWork) {
     const PlanChoice choice = ChooseDrag(board, {1, 0.8f, 1, -1}, kGems, {});
     EXPECT_FALSE(choice.drag.has_value());
     EXPECT_FLOAT_EQ(choice.value, choice.stillValue);
+}
+
+// The search skips drags that change nothing its forecast of standing still read, and works
+// on one copy of the board that each try changes and puts back, in a workspace kept from
+// search to search. Pins that it chooses exactly what forecasting every drag on a fresh
+// copy of the board chooses, on random boards of many sizes, hardness and kinds.
+TEST(PlayBotPlanTest, TheSearchChoosesWhatForecastingEveryDragAfreshChooses) {
+    std::mt19937 random(7);
+    auto roll = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int kinds[] = {kA, kB, kC, kD, kA + 8, kSolid, 0, 1, 4, 7};
+    PlanWorkspace workspace;
+    int drags = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int width = roll(1, 9);
+        const int height = roll(1, 14);
+        PlanBoard board(-width / 2, width - 1 - width / 2, -height, -1);
+        for (int y = -height; y <= -1; ++y)
+            for (int x = board.MinX(); x <= board.MaxX(); ++x) {
+                if (roll(0, 9) == 0)
+                    continue;  // a hole
+                const int kind = kinds[roll(0, roll(0, 1) == 0 ? 3 : 9)];
+                const bool moves = kind != kSolid && kind != 0 && kind != 1;
+                board.Set({x, y}, {kind, roll(1, 4), moves, moves || roll(0, 3) == 0});
+            }
+        const PlanBall ball{static_cast<float>(roll(board.MinX() - 1, board.MaxX() + 1)) +
+                                static_cast<float>(roll(-4, 4)) / 10.0f,
+                            static_cast<float>(roll(-height, 2)) + 0.8f, roll(1, 3),
+                            roll(0, 1) == 0 ? -1 : 1};
+        PlanRules rules;
+        rules.maxDragCells = roll(1, 8);
+        rules.strikes = roll(1, 4);
+        if (roll(0, 4) == 0)
+            rules.minGain = -1e9f;  // a poked ball takes any drag
+
+        // Every drag forecast on a board of its own, in the search's order.
+        const float still =
+            ForecastValue(ForecastStrikes(board, ball, rules.strikes, kGems), rules);
+        std::optional<PlanDrag> expected;
+        float expectedValue = still;
+        if (const auto land = LandingCell(board, ball)) {
+            float best = still + rules.minGain;
+            for (int tx = land->x - rules.targetColumns; tx <= land->x + rules.targetColumns; ++tx)
+                for (int ty = land->y; ty >= land->y - rules.targetRows; --ty)
+                    for (int sy = ty - rules.maxDragCells; sy <= ty + rules.maxDragCells; ++sy)
+                        for (int sx = tx - rules.maxDragCells; sx <= tx + rules.maxDragCells; ++sx)
+                            for (bool columnFirst : {false, true}) {
+                                const PlanDrag drag{{sx, sy}, {tx, ty}, columnFirst};
+                                if (drag.Cells() > rules.maxDragCells ||
+                                    !board.At(drag.to).switchable || !CanDrag(board, drag) ||
+                                    (columnFirst && (sx == tx || sy == ty)))
+                                    continue;
+                                const float value =
+                                    ForecastValue(ForecastStrikes(AfterDrag(board, drag), ball,
+                                                                  rules.strikes, kGems),
+                                                  rules);
+                                if (value - rules.gainPerCell * static_cast<float>(drag.Cells()) >
+                                    best) {
+                                    best = value -
+                                           rules.gainPerCell * static_cast<float>(drag.Cells());
+                                    expected = drag;
+                                    expectedValue = value;
+                                }
+                            }
+        }
+
+        const PlanChoice choice = ChooseDrag(board, ball, kGems, rules, workspace);
+        EXPECT_FLOAT_EQ(choice.stillValue, still) << "round " << round;
+        ASSERT_EQ(choice.drag.has_value(), expected.has_value()) << "round " << round;
+        if (expected) {
+            EXPECT_EQ(choice.drag->from, expected->from) << "round " << round;
+            EXPECT_EQ(choice.drag->to, expected->to) << "round " << round;
+            EXPECT_EQ(choice.drag->columnFirst, expected->columnFirst) << "round " << round;
+            EXPECT_FLOAT_EQ(choice.value, expectedValue) << "round " << round;
+            ++drags;
+        }
+    }
+    EXPECT_GT(drags, 50) << "the boards should call for drags often enough to compare";
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void EventSystem::OnDown(const PointerEvent& event) {
     touch_->touchId = event.touchId;
     touch_->position = touch_->pressPosition = event.position;
     touch_->pressTime = Time::UnscaledTime();
-    touch_->pointerCurrentRaycast = touch_->rawPointerPress = hit.object;
+    touch_->rawPointerPress = hit.object;
     touch_->eligibleForClick = true;
 
     GameObject* press = FindHandlerObject<PointerDownHandler>(hit.object);
@@ -126,7 +126,6 @@ void EventSystem::OnMove(const PointerEvent& event) {
         return;
     touch_->delta = event.position - touch_->position;
     touch_->position = event.position;
-    touch_->pointerCurrentRaycast = RaycastUi(event.position).object;
     BeginDragIfFar(*touch_);
     if (touch_ && touch_->dragging)
         Send<DragHandler>(touch_->pointerDrag.Get(), *touch_,
@@ -167,7 +166,6 @@ void EventSystem::OnUp(const PointerEvent& event) {
     touch.delta = event.position - touch.position;
     touch.position = event.position;
     const UiHit hit = RaycastUi(event.position);
-    touch.pointerCurrentRaycast = hit.object;
     GameObject* press = touch.pointerPress.Get();
     // Decided before the up goes out, so that up handlers can tell a click is coming.
     touch.eligibleForClick = touch.eligibleForClick && press &&

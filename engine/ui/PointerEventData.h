@@ -19,8 +19,9 @@ struct PointerEventData {
     Vec2 pressPosition{};  // where the touch went down
     double pressTime = 0;  // unscaled seconds when it went down
 
-    // The object under the pointer at this event (the hit graphic's), if any.
-    Ref<GameObject> pointerCurrentRaycast;
+    // The object under the pointer at this event (the hit graphic's), if any: looked up
+    // when asked, since a drag moves every frame and its handlers seldom ask.
+    GameObject* CurrentRaycast() const;
     // The object the down was hit on, whether or not it handles anything.
     Ref<GameObject> rawPointerPress;
     // The object that took the down (or would take the click); cleared when a drag

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRaycast.h"
 
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiTreeWalk.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ UiHit RaycastUi(Vec2 screenPoint) {
             return top;
     }
     return {};
+}
+
+GameObject* PointerEventData::CurrentRaycast() const {
+    return RaycastUi(position).object;
 }
 
 }  // namespace engine

@@ -252,15 +252,18 @@ void DragOn(PlanWorkspace& workspace, const PlanDrag& drag) {
     workspace.Change(workspace.PlaceOf(drag.to), board.At(drag.from));
 }
 
+// Whether the drag changes what a cell the forecast of standing still read holds (a block
+// traded with one like it changes nothing).
 bool ChangesWhatWasRead(const PlanWorkspace& workspace, const PlanDrag& drag) {
-    if (workspace.WasRead(drag.from))
-        return true;
-    for (GridPos at = drag.from; !(at == drag.to);) {
-        at = NextOnPath(drag, at);
-        if (workspace.WasRead(at))
+    const PlanBoard& board = workspace.Board();
+    GridPos behind = drag.from;
+    while (!(behind == drag.to)) {
+        const GridPos next = NextOnPath(drag, behind);
+        if (workspace.WasRead(behind) && !(board.At(next) == board.At(behind)))
             return true;
+        behind = next;
     }
-    return false;
+    return workspace.WasRead(drag.to) && !(board.At(drag.from) == board.At(drag.to));
 }
 
 }  // namespace

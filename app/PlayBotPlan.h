@@ -41,6 +41,7 @@ struct PlanCell {
     bool switchable = false;  // a dragged block may trade places with it
 
     bool Empty() const { return kind == Scripts::BlockSystem::kNoBlock; }
+    bool operator==(const PlanCell&) const = default;
 };
 
 // The cells from (minX, minY) to (maxX, maxY); every cell outside is empty.

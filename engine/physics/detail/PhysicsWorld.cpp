@@ -93,6 +93,7 @@ BodyRecord& PhysicsWorld::EnableRigidbody(Rigidbody& rigidbody) {
     record->enabled = true;
     if (record->body)
         record->body->SetEnabled(true);
+    bodiesChanged_.push_back(record->transform);
     ++rigidbodyGeneration_;
     dirty_ = true;
     return *record;
@@ -102,6 +103,7 @@ void PhysicsWorld::DisableRigidbody(BodyRecord& record) {
     record.enabled = false;
     if (record.body)
         record.body->SetEnabled(false);
+    bodiesChanged_.push_back(record.transform);
     ++rigidbodyGeneration_;
     dirty_ = true;
 }
@@ -114,9 +116,12 @@ void PhysicsWorld::RemoveRigidbody(BodyRecord& record) {
             DestroyFixtures(*collider);
             collider->body = nullptr;
             collider->attachDirty = true;
+            if (collider->active)
+                List(*collider);
         }
     }
     DestroyBody(record);
+    bodiesChanged_.push_back(record.transform);
     record.rigidbody->record_ = nullptr;
     std::erase_if(rigidbodies_, [&](const auto& r) { return r.get() == &record; });
     ++rigidbodyGeneration_;
@@ -258,21 +263,18 @@ void PhysicsWorld::Sync() {
     for (const auto& record : rigidbodies_)
         SyncRigidbody(*record);
     // Only what may have changed, in the order the colliders were enabled, as a walk over
-    // all of them would meet it; a change of bodies re-attaches every collider.
+    // all of them would meet it.
     ListMoved();
-    toSync_.clear();
     if (syncedGeneration_ != rigidbodyGeneration_) {
         syncedGeneration_ = rigidbodyGeneration_;
-        toSync_.assign(activeColliders_.begin(), activeColliders_.end());
-    } else {
-        toSync_.assign(listed_.begin(), listed_.end());
-        for (ColliderRecord* record : everySync_)
-            if (!record->listed)
-                toSync_.push_back(record);
-        std::sort(
-            toSync_.begin(), toSync_.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+        ListUnderChangedBodies();
     }
+    toSync_.assign(listed_.begin(), listed_.end());
+    for (ColliderRecord* record : everySync_)
+        if (!record->listed)
+            toSync_.push_back(record);
+    std::sort(toSync_.begin(), toSync_.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
     for (ColliderRecord* record : listed_)
         record->listed = false;
     listed_.clear();
@@ -314,6 +316,20 @@ void PhysicsWorld::ListMoved() {
         for (; at != byTransform_.end() && at->first == t; ++at)
             List(*at->second);
     }
+}
+
+// A collider hangs on the nearest rigidbody above it, so a body that came or went matters
+// only to the colliders under its transform.
+void PhysicsWorld::ListUnderChangedBodies() {
+    for (ColliderRecord* record : activeColliders_)
+        for (const Transform* t = record->transform; t; t = t->Parent())
+            if (std::find(bodiesChanged_.begin(), bodiesChanged_.end(), t) !=
+                bodiesChanged_.end()) {
+                record->attachDirty = true;
+                List(*record);
+                break;
+            }
+    bodiesChanged_.clear();
 }
 
 void PhysicsWorld::KeepEverySync(ColliderRecord& record) {

@@ -148,6 +148,7 @@ class PhysicsWorld {
 
     // --- BodySync.cpp ---
     void List(ColliderRecord& record);
+    void ListUnderChangedBodies();
     void ListMoved();
     void KeepEverySync(ColliderRecord& record);
     void Forget(ColliderRecord& record);
@@ -191,6 +192,9 @@ class PhysicsWorld {
     std::vector<ColliderRecord*> everySync_;
     std::vector<ColliderRecord*> toSync_;
     std::vector<Transform*> moved_;
+    // The transforms of rigidbodies enabled, disabled or removed since the last sync: only
+    // the colliders under them may hang on another body now.
+    std::vector<const Transform*> bodiesChanged_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t syncedGeneration_ = 0;
     bool plateDirty_ = true;

@@ -97,6 +97,36 @@ TEST_F(BodyTest, ARigidbodyAddedOrRemovedLaterTakesItsCollidersAlongOrLeavesThem
     EXPECT_NEAR(ball.transform().Position().y, stoppedAt + 0.75f, 0.02f);
 }
 
+// A body switched on or off re-attaches only the colliders under it, and those it must:
+// a still collider below a body switched on hangs on it (a ball landing on it pushes the
+// body), and hangs on its own again, there to be met, once the body is switched off.
+TEST_F(BodyTest, ABodySwitchedOnOrOffAboveAStillColliderTakesItAlongOrLetsItGo) {
+    GameObject& cart = Place("Cart", {0, 5, 0});
+    Rigidbody& body = cart.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetEnabled(false);
+    GameObject& foot = Place("Foot", {0, 4, 0}, &cart.transform());
+    foot.AddComponent<BoxCollider>();
+    StepFixed(10);
+
+    body.SetEnabled(true);
+    StepFixed(2);
+    EXPECT_EQ(cart.transform().Position().y, 5) << "weightless and at rest";
+    Rigidbody& ball = AddBall("Ball", {0, 6.5f});
+    ball.SetUseGravity(false);
+    ball.SetVelocity({0, -8, 0});
+    StepFixed(30);
+    EXPECT_LT(cart.transform().Position().y, 4.9f) << "the ball pushed the cart through its foot";
+
+    body.SetEnabled(false);
+    const float footAt = foot.transform().Position().y;
+    ball.transform().SetPosition({0, footAt + 2, 0});
+    ball.SetUseGravity(true);
+    ball.SetVelocity({});
+    StepFixed(60);
+    EXPECT_NEAR(ball.transform().Position().y, footAt + 0.75f, 0.02f) << "the foot holds it";
+}
+
 TEST_F(BodyTest, AnInactiveBodyKeepsWhatWasSetAndStartsWithItWhenActivated) {
     GameObject& star = Place("Star", {0, 0});
     star.SetActive(false);

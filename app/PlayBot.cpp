@@ -107,17 +107,7 @@ bool PlayBot::FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger) 
     };
     const GridPos from = cellOf(*overlay->StartPos());
     const GridPos to = cellOf(*overlay->EndPos());
-    std::int64_t when = frame + 1;
-    finger.PressAt(when, World(from));
-    for (GridPos cell : DragPath(PlanDrag{from, to})) {
-        when += kFramesPerCell;
-        finger.MoveAt(when, World(cell));
-    }
-    when += kFramesPerCell;
-    finger.ReleaseAt(when);
-    busyUntil_ = when + kRestFrames;
-    lastMove_ = {field.FindBlock(from), to, when};
-    ++moves_;
+    Drag(frame, PlanDrag{from, to}, field, finger);
     return true;
 }
 
@@ -202,20 +192,24 @@ bool PlayBot::TryMove(std::int64_t frame, engine::ScriptedPointer& finger) {
     const PlanChoice choice = ChooseDrag(view_.board, view_.ball, gems_, rules, workspace_);
     if (!choice.drag)
         return false;
-    const PlanDrag& drag = *choice.drag;
-    const auto* held = field.FindBlock(drag.from);
+    Drag(frame, *choice.drag, field, finger);
+    return true;
+}
+
+void PlayBot::Drag(std::int64_t frame, const PlanDrag& drag, const BlockManager& field,
+                   engine::ScriptedPointer& finger) {
     std::int64_t when = frame + 1;
     finger.PressAt(when, World(drag.from));
-    for (GridPos cell : DragPath(drag)) {
+    for (GridPos cell = drag.from; !(cell == drag.to);) {
+        cell = NextOnPath(drag, cell);
         when += kFramesPerCell;
         finger.MoveAt(when, World(cell));
     }
     when += kFramesPerCell;
     finger.ReleaseAt(when);
     busyUntil_ = when + kRestFrames;
-    lastMove_ = {held, drag.to, when};
+    lastMove_ = {field.FindBlock(drag.from), drag.to, when};
     ++moves_;
-    return true;
 }
 
 }  // namespace app

@@ -69,6 +69,10 @@ class PlayBot final : public PlayPlayer {
     bool FollowLesson(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryMove(std::int64_t frame, engine::ScriptedPointer& finger);
     bool TryTapBlock(std::int64_t frame, engine::ScriptedPointer& finger);
+    // Walks the block from cell to cell along the drag's path, a few frames a cell, and
+    // rests after.
+    void Drag(std::int64_t frame, const PlanDrag& drag,
+              const Scripts::BlockSystem::BlockManager& field, engine::ScriptedPointer& finger);
     // Down at the next frame, up a few frames later, as a finger taps.
     void Tap(std::int64_t frame, engine::ScriptedPointer::Point at,
              engine::ScriptedPointer& finger);

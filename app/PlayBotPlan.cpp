@@ -91,15 +91,18 @@ const std::vector<Place>& PlanWorkspace::StrikeBody(Place at) {
     for (std::size_t open = 0; open < body_.size(); ++open) {
         const Place cell = body_[open];
         const int kind = Read(cell).kind;
-        const Place neighbours[] = {cell - 1, cell + 1, cell + stride, cell - stride};
-        const int reach = traits.spreadsDamage ? 4 : 2;  // lines reach left and right only
-        for (int n = 0; n < reach; ++n) {
-            const Place next = neighbours[n];
+        auto join = [this, kind](Place next) {
             const PlanCell& other = Read(next);
             if (other.Empty() || !Links(kind, other.kind) || marks_[next] == mark_)
-                continue;
+                return;
             marks_[next] = mark_;
             body_.push_back(next);
+        };
+        join(cell - 1);
+        join(cell + 1);
+        if (traits.spreadsDamage) {  // lines reach their left and right neighbours only
+            join(cell + stride);
+            join(cell - stride);
         }
     }
     return body_;
@@ -209,11 +212,8 @@ Forecast ForecastOn(PlanWorkspace& workspace, const PlanBall& ball, int strikes,
         }
         const auto& body = workspace.StrikeBody(landing);
         if (WeakestOf(workspace, body) > power) {
-            for (Place p : body) {
-                PlanCell cell = workspace.Read(p);
-                cell.hp -= power;
-                workspace.Change(p, cell);
-            }
+            for (Place p : body)
+                workspace.Wear(p, power);
             Drift(workspace, *land, at);
             continue;
         }

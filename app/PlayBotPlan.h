@@ -184,6 +184,11 @@ class PlanWorkspace {
         changed_.push_back(place);
         work_[place] = cell;
     }
+    // Takes `damage` from a block's hit points, remembering it for `Restore`.
+    void Wear(Place place, int damage) {
+        changed_.push_back(place);
+        work_[place].hp -= damage;
+    }
     // Puts back every changed cell from the board given to Begin.
     void Restore();
 

@@ -15,6 +15,10 @@ class FrameTimes {
   public:
     // Room for `frames` samples up front, so that recording allocates nothing.
     explicit FrameTimes(std::size_t frames) { micros_.reserve(frames); }
+    // Room for every frame this run of the benchmark times, and no more: the samples
+    // are part of the heap the benchmarks report.
+    explicit FrameTimes(const benchmark::State& state)
+        : FrameTimes(static_cast<std::size_t>(state.max_iterations)) {}
 
     // Times `frame()` once; samples beyond the reserved room are not kept.
     template <class Frame>

@@ -55,7 +55,7 @@ void BM_GameFrameInPlay(benchmark::State& state) {
     finger.PressAt(30, engine::Vec2{360, 640}).ReleaseAt(32);
     engine.RunFrames(kWarmUpFrames, kFrame);
 
-    bench::FrameTimes times(1 << 16);
+    bench::FrameTimes times(state);
     std::uint64_t allocations = 0;
     std::uint64_t quietAllocations = 0;
     std::int64_t quietFrames = 0;

@@ -49,7 +49,7 @@ void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
     for (int warm = 0; warm < 600; ++warm)
         frame();
 
-    bench::FrameTimes times(1 << 20);
+    bench::FrameTimes times(state);
     bench::AllocationScope allocations;
     for (auto _ : state)
         times.Time(frame);

@@ -114,7 +114,7 @@ void RunFrames(benchmark::State& state, bool busy) {
         engine.RunFrames(1, kFrame);
     }
 
-    bench::FrameTimes times(1 << 20);
+    bench::FrameTimes times(state);
     std::uint64_t allocations = 0;
     std::uint64_t textAllocations = 0;
     for (auto _ : state) {

@@ -5,9 +5,11 @@
 //
 //     xvfb-run -s "-screen 0 800x1400x24" build/release/bench/window_bench
 //
-// Reports the mean and 99th percentile of the frames, heap allocations per frame and the
-// process's resident memory. The second argument turns on drawing only changes (as the
-// desktop runner does): a picture that stands still is then built and compared, not drawn.
+// Reports the mean and 99th percentile of the frames, heap allocations per frame, the
+// heap malloc has handed out (here the GPU driver's share is in it: Mesa allocates its
+// textures there) and the process's resident memory. The second argument turns on drawing only
+// changes (as the desktop runner does): a picture that stands still is then built and compared, not
+// drawn.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +26,7 @@
 #include "app/SdlWindow.h"
 #include "app/SdlWindowBackend.h"
 #include "bench/AllocationCounter.h"
+#include "bench/MemoryUse.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/runtime/Engine.h"
@@ -85,6 +88,7 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["mean_ms"] =
             std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
         state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+        state.counters["heap_MiB"] = bench::HeapMiB();
         state.counters["resident_MiB"] = static_cast<double>(app::ResidentKilobytes()) / 1024.0;
         state.counters["software"] = window.IsSoftware() ? 1 : 0;
         state.counters["batches"] = pipeline.LastFrame().batches;

@@ -140,6 +140,8 @@ ALuint OpenAlAudioBackend::Impl::BufferFor(const AudioClip& clip) {
         Log::Warning("Sound clip " + clip.Name() + " could not be given to the sound device");
         buffer = 0;
     }
+    // The device has its own copy now (or refused it for good): ours is not needed.
+    clip.ReleaseSamples();
     // A refused clip is remembered too, so it warns once.
     buffers.emplace(clip.Id(), buffer);
     return buffer;

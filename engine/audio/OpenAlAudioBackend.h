@@ -2,8 +2,9 @@
 // The desktop audio backend on OpenAL Soft. A fixed budget of OpenAL sources are the
 // voices: a channel's main clip and each of its one-shots take a free voice; when none
 // is free the oldest one-shot is stolen (then the oldest main clip that does not loop).
-// Clips are uploaded to one buffer each on first play; clips that are streamed are read
-// from their file a block at a time as they play.
+// Clips are uploaded to one buffer each on first play, and the clip then lets its own
+// copy of the samples go; clips that are streamed are read from their file a block at a
+// time as they play.
 //
 // With no device (none at start, or one lost while running: ALC_EXT_disconnect) every
 // call is accepted and nothing sounds; the device is looked for again every

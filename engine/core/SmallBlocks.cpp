@@ -1,5 +1,6 @@
 #include "engine/core/SmallBlocks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +37,10 @@ namespace {
 
 constexpr std::size_t kGranule = 16;  // the alignment operator new promises
 constexpr std::size_t kLargest = 512;
+// A size class's chunks double from the first to the last size: most classes hold a
+// few dozen blocks for the whole run, and a full-sized chunk for each would be most of
+// the heap of a scene in play.
+constexpr std::size_t kFirstChunkBytes = 4 * 1024;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct FreeBlock {
@@ -46,6 +51,7 @@ struct SizeClass {
     FreeBlock* free = nullptr;
     std::byte* bump = nullptr;
     std::byte* end = nullptr;
+    std::size_t nextChunkBytes = kFirstChunkBytes;
 };
 
 struct Pool {
@@ -69,9 +75,11 @@ std::size_t ClassOf(std::size_t size) {
 
 void* Carve(SizeClass& sizeClass, std::size_t blockBytes) {
     if (sizeClass.bump == nullptr || sizeClass.bump + blockBytes > sizeClass.end) {
-        auto& chunk = ThePool().chunks.emplace_back(new std::byte[kChunkBytes]);
+        const std::size_t bytes = sizeClass.nextChunkBytes;
+        sizeClass.nextChunkBytes = std::min(2 * bytes, kChunkBytes);
+        auto& chunk = ThePool().chunks.emplace_back(new std::byte[bytes]);
         sizeClass.bump = chunk.get();
-        sizeClass.end = chunk.get() + kChunkBytes;
+        sizeClass.end = chunk.get() + bytes;
     }
     void* block = sizeClass.bump;
     sizeClass.bump += blockBytes;

@@ -2,9 +2,10 @@
 // Small blocks of memory that go back to a free list instead of the heap: for the objects
 // a busy frame makes and drops by the dozen (components, tweens and their callbacks), so
 // that once the lists hold a frame's worth nothing new is asked of the heap. Blocks of a
-// few sizes (16 to 512 bytes, in steps of 16) are carved from 64 KB chunks, which are
-// never returned; bigger blocks go to the heap. Sanitizer builds take every block from
-// malloc, so that AddressSanitizer watches each on its own.
+// few sizes (16 to 512 bytes, in steps of 16) are carved from chunks (4 KB for a size's
+// first, doubling up to 64 KB), which are never returned; bigger blocks go to the heap.
+// Sanitizer builds take every block from malloc, so that AddressSanitizer watches each
+// on its own.
 //
 // Main thread only.
 

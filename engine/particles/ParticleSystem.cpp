@@ -38,7 +38,14 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::SetCapacity(int capacity) {
-    particles_.resize(static_cast<std::size_t>(std::max(1, capacity)));
+    const auto size = static_cast<std::size_t>(std::max(1, capacity));
+    if (size == particles_.size())
+        return;
+    // A buffer of exactly the capacity: a smaller one would otherwise keep the default
+    // thousand particles' room.
+    std::vector<Particle> particles(size);
+    std::copy_n(particles_.begin(), std::min(size, particles_.size()), particles.begin());
+    particles_.swap(particles);
     count_ = std::min(count_, Capacity());
 }
 

@@ -1,5 +1,6 @@
 #include "tools/art/BlockArt.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -260,29 +261,35 @@ TileDesign DesignFor(int biome, const std::vector<Color>& colors) {
     return d;
 }
 
+// Draws `tile` with its top-left kTileGutter pixels in from (x, y), and fills the gutter
+// round it with the tile's nearest pixel.
+void DrawWithGutter(Canvas& atlas, const Canvas& tile, int x, int y) {
+    for (int gy = 0; gy < kTileSpan; ++gy)
+        for (int gx = 0; gx < kTileSpan; ++gx)
+            atlas.At(x + gx, y + gy) = tile.At(std::clamp(gx - kTileGutter, 0, kBlockTile - 1),
+                                               std::clamp(gy - kTileGutter, 0, kBlockTile - 1));
+}
+
 }  // namespace
 
 Canvas PaintBlockAtlas(const std::vector<Color>& blockColors) {
-    Canvas atlas(kAtlasColumns * kAtlasCell, kAtlasRows * kAtlasCell);
+    Canvas atlas(kAtlasColumns * kAtlasCellWidth, kAtlasRows * kAtlasCellHeight);
     for (int biome = 0; biome < Scripts::BlockSystem::kAtlasCells; ++biome) {
         const TileDesign design = DesignFor(biome, blockColors);
-        const Canvas edged = PaintTile(design, true);
-        const Canvas joined = PaintTile(design, false);
-        const int x = Scripts::BlockSystem::ColourOf(biome) * kAtlasCell;
-        const int y = Scripts::BlockSystem::LevelOf(biome) * kAtlasCell;
-        for (int row = 0; row < 2; ++row) {
-            atlas.Draw(edged, x, y + row * kBlockTile);
-            atlas.Draw(joined, x + kBlockTile, y + row * kBlockTile);
-        }
+        const int x = Scripts::BlockSystem::ColourOf(biome) * kAtlasCellWidth;
+        const int y = Scripts::BlockSystem::LevelOf(biome) * kAtlasCellHeight;
+        DrawWithGutter(atlas, PaintTile(design, true), x, y);
+        DrawWithGutter(atlas, PaintTile(design, false), x + kTileSpan, y);
     }
     return atlas;
 }
 
 void WriteBlockMeshes(ArtOutput& out) {
-    // Cell (0, 0) spans u 0..1/8 and v 7/8..1 (v up); its top half holds the edged tile
-    // (left) and the joined one (right), each a quarter of the cell's width.
-    constexpr float tileU = 1.0f / (2 * kAtlasColumns);
-    constexpr float quarterU = tileU / 2;
+    // Cell (0, 0) is the atlas's top-left cell (v runs up): the edged tile on its left,
+    // the joined one on its right, each inside its gutter.
+    constexpr float width = static_cast<float>(kAtlasColumns * kAtlasCellWidth);
+    constexpr float height = static_cast<float>(kAtlasRows * kAtlasCellHeight);
+    constexpr float half = kBlockTile / 2.0f;
     struct Quarter {
         const char* name;
         float x0, y0;  // local corner
@@ -293,11 +300,13 @@ void WriteBlockMeshes(ArtOutput& out) {
         Quarter{"ld", -0.5f, -0.5f, 0, 1}, Quarter{"rd", 0.0f, -0.5f, 1, 1}};
     for (const Quarter& q : quarters)
         for (int variant = 0; variant < 2; ++variant) {
-            const float u0 = variant * tileU + static_cast<float>(q.qx) * quarterU;
-            const float v1 = 1.0f - static_cast<float>(q.qy) * quarterU;
-            out.QuadMesh(
-                std::string("block_") + q.name + (variant == 0 ? "_edged" : "_joined"),
-                {q.x0, q.y0, q.x0 + 0.5f, q.y0 + 0.5f, u0, v1 - quarterU, u0 + quarterU, v1});
+            // The quarter's top-left in atlas pixels.
+            const float px = static_cast<float>(variant * kTileSpan + kTileGutter) +
+                             static_cast<float>(q.qx) * half;
+            const float py = static_cast<float>(kTileGutter) + static_cast<float>(q.qy) * half;
+            out.QuadMesh(std::string("block_") + q.name + (variant == 0 ? "_edged" : "_joined"),
+                         {q.x0, q.y0, q.x0 + 0.5f, q.y0 + 0.5f, px / width,
+                          1.0f - (py + half) / height, (px + half) / width, 1.0f - py / height});
         }
     out.QuadMesh("quad", {-0.5f, -0.5f, 0.5f, 0.5f, 0, 0, 1, 1});
 }

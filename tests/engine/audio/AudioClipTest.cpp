@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -63,8 +64,42 @@ TEST_F(AudioClipTest, DecodesWavOggAndFlacByNameOnceEach) {
         EXPECT_EQ(clip->Frequency(), c.frequency);
         EXPECT_NEAR(clip->Length(), c.seconds, 0.01);
         EXPECT_FALSE(clip->IsStreamed());
-        EXPECT_EQ(clip->Samples().size(), static_cast<std::size_t>(clip->Frames() * c.channels));
-        EXPECT_EQ(AudioClips::Load(c.name), clip) << "decoded once, then shared";
+        EXPECT_FALSE(clip->HoldsSamples()) << "loading reads only the header";
+        const std::vector<std::int16_t> decoded(clip->Samples().begin(), clip->Samples().end());
+        EXPECT_EQ(decoded.size(), static_cast<std::size_t>(clip->Frames() * c.channels));
+        EXPECT_EQ(AudioClips::Load(c.name), clip) << "loaded once, then shared";
+        // Let go once the device has them, and read again from the file if wanted again.
+        clip->ReleaseSamples();
+        EXPECT_FALSE(clip->HoldsSamples());
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), clip->Samples().begin(),
+                               clip->Samples().end()));
+    }
+}
+
+TEST_F(AudioClipTest, SamplesMadeInMemoryStayWhenReleased) {
+    AudioClipPtr clip = AudioClip::FromSamples("made", 8000, 1, {1, 2, 3});
+    clip->ReleaseSamples();
+    EXPECT_THAT(clip->Samples(), ::testing::ElementsAre(1, 2, 3)) << "no file to read them from";
+}
+
+TEST_F(AudioClipTest, AFileThatFailsWhenDecodedWarnsOnceNamingItAndPlaysSilenceOfItsLength) {
+    WriteWavFile(Audio("gone.wav"), Sine(0.5, 1), 44100, 1);
+    WriteWavFile(Audio("changed.wav"), Sine(0.5, 1), 44100, 1);
+    AudioClipPtr gone = AudioClips::Load("gone");
+    AudioClipPtr changed = AudioClips::Load("changed");
+    std::filesystem::remove(Audio("gone.wav"));
+    WriteWavFile(Audio("changed.wav"), Sine(0.5, 2), 44100, 2);
+    for (const AudioClipPtr& clip : {gone, changed}) {
+        SCOPED_TRACE(clip->Name());
+        LogCapture log;
+        ASSERT_EQ(clip->Samples().size(), static_cast<std::size_t>(clip->Frames()));
+        EXPECT_TRUE(std::all_of(clip->Samples().begin(), clip->Samples().end(),
+                                [](std::int16_t s) { return s == 0; }));
+        clip->ReleaseSamples();
+        clip->Samples();
+        ASSERT_EQ(log.Count(LogType::Warning), 1u) << "once, however often it is asked for";
+        EXPECT_TRUE(log.Contains(LogType::Warning, clip->Name()));
+        EXPECT_TRUE(clip->HoldsSamples()) << "the silence stays";
     }
 }
 
@@ -98,15 +133,18 @@ TEST_F(AudioClipTest, MissingOrBrokenClipsWarnOnceNamingTheFileAndPlaySilent) {
     }
 }
 
-TEST_F(AudioClipTest, ClipsLongerThanThirtySecondsAreStreamed) {
-    WriteWavFile(Audio("long.wav"), Sine(31.0, 1, 8000), 8000, 1);
-    WriteWavFile(Audio("short.wav"), Sine(29.0, 1, 8000), 8000, 1);
+TEST_F(AudioClipTest, ClipsLongerThanTheStreamingLengthAreStreamed) {
+    const double longest = AudioClip::kStreamAfterSeconds;
+    WriteWavFile(Audio("long.wav"), Sine(longest + 0.5, 1, 8000), 8000, 1);
+    WriteWavFile(Audio("short.wav"), Sine(longest - 0.5, 1, 8000), 8000, 1);
     AudioClipPtr longClip = AudioClips::Load("long");
     EXPECT_TRUE(longClip->IsStreamed());
     EXPECT_TRUE(longClip->Samples().empty()) << "not decoded whole";
     EXPECT_EQ(longClip->StreamFile(), Audio("long.wav"));
-    EXPECT_NEAR(longClip->Length(), 31.0, 0.01);
-    EXPECT_FALSE(AudioClips::Load("short")->IsStreamed());
+    EXPECT_NEAR(longClip->Length(), longest + 0.5, 0.01);
+    AudioClipPtr shortClip = AudioClips::Load("short");
+    EXPECT_FALSE(shortClip->IsStreamed());
+    EXPECT_TRUE(shortClip->StreamFile().empty());
 }
 
 TEST(SoundFileTest, WritesReadableFilesAndNamesTheFileOnFailure) {

@@ -180,6 +180,38 @@ TEST_F(OpenAlBackendTest, StreamedClipsAreReadAsTheyPlayAndLoopByRewinding) {
                 440.0, 3.0);
 }
 
+TEST_F(OpenAlBackendTest, AClipFromAFileIsDecodedForTheDeviceWhichThenHoldsItAlone) {
+    const auto file = WaveDevice::Use().Folder() / "held.wav";
+    auto tone = testing::ToneClip("src", 660, 0.3, 0.5f);
+    std::vector<float> samples;
+    for (std::int16_t s : tone->Samples())
+        samples.push_back(s / 32767.0f);
+    WriteWavFile(file, samples, 44100, 1);
+    AudioClipPtr held = AudioClips::LoadFile(file, "held");
+    ASSERT_FALSE(held->IsStreamed());
+    ASSERT_FALSE(held->HoldsSamples());
+
+    OpenDevice();
+    AudioSource& source = NewSource();
+    source.PlayOneShot(held);
+    EXPECT_FALSE(held->HoldsSamples()) << "the device's copy is the only one";
+    RunFor(0.6);
+    source.PlayOneShot(held);  // from the device's buffer: nothing is read again
+    EXPECT_FALSE(held->HoldsSamples());
+    RunFor(0.6);
+    CloseDevice();
+
+    const Render render = ReadRender();
+    const auto loud = testing::LoudSegments(render.mono, render.rate, -40.0);
+    ASSERT_EQ(loud.size(), 2u) << "heard both times";
+    for (const auto& segment : loud) {
+        EXPECT_NEAR(static_cast<double>(segment.end - segment.begin) / render.rate, 0.3, 0.03);
+        EXPECT_NEAR(testing::DominantFrequency(render.mono, render.rate, segment.begin, segment.end,
+                                               200, 1000),
+                    660.0, 3.0);
+    }
+}
+
 TEST_F(OpenAlBackendTest, ALostDeviceIsFoundAgainAndTheMusicGoesOn) {
     // The writer's file is /dev/full: its first write fails and the device reports itself
     // disconnected, as an unplugged one does.

@@ -1,6 +1,7 @@
 // The art our tool paints, as the game relies on it: every colour readable without its
-// colour, edged and joined block tiles that meet without a seam, and quarter meshes
-// that cover their block once and address atlas cell (0, 0).
+// colour, edged and joined block tiles that meet without a seam, each inside a gutter of
+// its own edge, and quarter meshes that cover their block once and address their tile
+// of atlas cell (0, 0).
 
 #include <gmock/gmock.h>
 
@@ -16,8 +17,19 @@ namespace {
 
 constexpr int kCells = 8;
 constexpr int kTile = 96;
-constexpr int kCell = 2 * kTile;
+constexpr int kGutter = 2;
+constexpr int kSpan = kTile + 2 * kGutter;
+constexpr int kCellWidth = 2 * kSpan;
+constexpr int kCellHeight = kSpan;
 constexpr int kMargin = 16;
+
+// The top-left pixel of a biome's edged tile (its joined tile is kSpan to the right).
+constexpr int TileX(int biome) {
+    return (biome % kCells) * kCellWidth + kGutter;
+}
+constexpr int TileY(int biome) {
+    return (biome / kCells) * kCellHeight + kGutter;
+}
 
 class GeneratedArtTest : public ::testing::Test {
   protected:
@@ -28,8 +40,8 @@ class GeneratedArtTest : public ::testing::Test {
     // face. That is what a player who cannot tell the colours apart still sees. The
     // level pips under the symbol are left out: they tell levels apart, not kinds.
     std::vector<bool> SymbolMask(int biome) const {
-        const int x0 = (biome % kCells) * kCell + kTile;  // the joined tile: no rim
-        const int y0 = (biome / kCells) * kCell;
+        const int x0 = TileX(biome) + kSpan;  // the joined tile: no rim
+        const int y0 = TileY(biome);
         std::vector<float> grey;
         for (int y = 16; y < 70; ++y)
             for (int x = 16; x < kTile - 16; ++x) {
@@ -58,8 +70,8 @@ class GeneratedArtTest : public ::testing::Test {
 };
 
 TEST_F(GeneratedArtTest, TheAtlasHasACellOfTwoTilesForEveryBiomeIndex) {
-    EXPECT_EQ(atlas_.Width(), kCells * kCell);
-    EXPECT_EQ(atlas_.Height(), kCells * kCell);
+    EXPECT_EQ(atlas_.Width(), kCells * kCellWidth);
+    EXPECT_EQ(atlas_.Height(), kCells * kCellHeight);
     // Blocks are opaque everywhere, gaps included.
     for (const Rgba8& p : atlas_.Pixels())
         ASSERT_EQ(p.a, 255);
@@ -77,22 +89,40 @@ TEST_F(GeneratedArtTest, EveryKindOfBlockDiffersInShapeNotOnlyInColour) {
 TEST_F(GeneratedArtTest, EdgedAndJoinedTilesAgreeAwayFromTheEdgesSoQuartersMeet) {
     for (int biome = 0; biome < kCells * kCells; ++biome) {
         SCOPED_TRACE(biome);
-        const int x0 = (biome % kCells) * kCell;
-        const int y0 = (biome / kCells) * kCell;
+        const int x0 = TileX(biome);
+        const int y0 = TileY(biome);
         int worst = 0;
         for (int y = 16; y < kTile - 16; ++y)
             for (int x = 16; x < kTile - 16; ++x) {
                 const Rgba8 edged = atlas_.At(x0 + x, y0 + y);
-                const Rgba8 joined = atlas_.At(x0 + kTile + x, y0 + y);
+                const Rgba8 joined = atlas_.At(x0 + kSpan + x, y0 + y);
                 worst = std::max({worst, std::abs(edged.r - joined.r), std::abs(edged.g - joined.g),
                                   std::abs(edged.b - joined.b)});
             }
         EXPECT_LE(worst, 1);
         // The edged tile's corner shows the dark gap; the joined one runs to its corner.
         EXPECT_LT(atlas_.At(x0 + 1, y0 + 1).r, 40);
-        // The lower half of the cell repeats the upper.
-        EXPECT_EQ(atlas_.At(x0 + 40, y0 + 40), atlas_.At(x0 + 40, y0 + kTile + 40));
     }
+}
+
+TEST_F(GeneratedArtTest, EachTilesGutterRepeatsItsOwnEdgeSoSamplingNeverReachesAnotherLook) {
+    for (int biome = 0; biome < kCells * kCells; ++biome)
+        for (int tile = 0; tile < 2; ++tile) {
+            SCOPED_TRACE(::testing::Message()
+                         << "biome " << biome << (tile ? " joined" : " edged"));
+            const int x0 = TileX(biome) + tile * kSpan;
+            const int y0 = TileY(biome);
+            int wrong = 0;
+            for (int y = -kGutter; y < kTile + kGutter; ++y)
+                for (int x = -kGutter; x < kTile + kGutter; ++x) {
+                    const bool inGutter = x < 0 || y < 0 || x >= kTile || y >= kTile;
+                    const int nx = std::clamp(x, 0, kTile - 1);
+                    const int ny = std::clamp(y, 0, kTile - 1);
+                    wrong +=
+                        inGutter && !(atlas_.At(x0 + x, y0 + y) == atlas_.At(x0 + nx, y0 + ny));
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST_F(GeneratedArtTest, QuarterMeshesCoverTheBlockOnceAndAddressTheFirstCell) {
@@ -108,9 +138,15 @@ TEST_F(GeneratedArtTest, QuarterMeshesCoverTheBlockOnceAndAddressTheFirstCell) {
             area += size.x * size.y;
             EXPECT_GE(mesh->GetBounds().Min().x, -0.5f);
             EXPECT_LE(mesh->GetBounds().Max().y, 0.5f);
+            // Inside the variant's tile of cell (0, 0), gutter left out.
+            const float left = static_cast<float>((variant[1] == 'j' ? kSpan : 0) + kGutter);
             for (const Vec2 uv : mesh->Uv()) {
-                EXPECT_LE(uv.x, 1.0f / kCells);         // column 0
-                EXPECT_GE(uv.y, 1.0f - 1.0f / kCells);  // row 0, at the top
+                const float x = uv.x * static_cast<float>(atlas_.Width());
+                const float y = (1.0f - uv.y) * static_cast<float>(atlas_.Height());
+                EXPECT_GE(x, left - 1e-3f);
+                EXPECT_LE(x, left + kTile + 1e-3f);
+                EXPECT_GE(y, kGutter - 1e-3f);
+                EXPECT_LE(y, kGutter + kTile + 1e-3f);
             }
         }
         EXPECT_FLOAT_EQ(area, 1.0f) << variant;

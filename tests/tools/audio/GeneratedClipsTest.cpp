@@ -41,7 +41,8 @@ TEST(GeneratedClipsTest, EveryClipTheGameNamesIsThereAndSoundsRight) {
         EXPECT_LE(peak, kPeakCeilingDb + 0.01) << "nothing clips";
         if (Loops(order.kind)) {
             EXPECT_GE(seconds, 4.0);
-            EXPECT_LT(seconds, engine::AudioClip::kStreamAfterSeconds);
+            // Streamed while it plays, so that no map's music stays in memory.
+            EXPECT_GT(seconds, engine::AudioClip::kStreamAfterSeconds);
             EXPECT_NEAR(IntegratedLoudness(samples, info.channels, kRate), kMusicLufs, 1.0);
             // Round the loop, the last frame runs into the first no harder than the music
             // moves anywhere else.
@@ -54,6 +55,8 @@ TEST(GeneratedClipsTest, EveryClipTheGameNamesIsThereAndSoundsRight) {
         } else {
             EXPECT_GE(seconds, 0.03);
             EXPECT_LE(seconds, 3.0);
+            // Held whole, so that it starts at once.
+            EXPECT_LE(seconds, engine::AudioClip::kStreamAfterSeconds);
             const double loudness = MaxMomentaryLoudness(samples, info.channels, kRate);
             // Either at the effects' loudness, or as loud as the peak ceiling lets it be.
             const bool atTarget = std::abs(loudness - kEffectLufs) < 0.5;

@@ -2,11 +2,13 @@
 // the game scene at level 5 (the field, the ball striking, the ceiling, the counters and
 // effects) while the bot drags blocks and taps through the scripted finger, and the
 // bot's own look at the field each frame it thinks. Reports the mean and the 99th
-// percentile of a frame in microseconds, heap allocations per frame, and the memory held
-// at the end: our heap (what malloc has handed out) beside the process's resident set.
+// percentile of a frame in microseconds, the share of it the bot's thinking takes, heap
+// allocations per frame, and the memory held at the end: our heap (what malloc has handed
+// out) beside the process's resident set.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -41,21 +43,27 @@ void BM_PlayFrameAtTheBotsPace(benchmark::State& state) {
     });
     app::PlayBot bot;
     bot.BeginLevel();
+    std::chrono::steady_clock::duration thinking{};
     auto frame = [&] {
+        const auto thinkStart = std::chrono::steady_clock::now();
         bot.Act({engine::Time::FrameCount(), true, Main::Scripts::System::LevelOutcome::Playing},
                 finger);
+        thinking += std::chrono::steady_clock::now() - thinkStart;
         engine.RunFrames(1, kFrame);
     };
     for (int warm = 0; warm < 600; ++warm)
         frame();
 
     bench::FrameTimes times(state);
+    thinking = {};
     bench::AllocationScope allocations;
     for (auto _ : state)
         times.Time(frame);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Allocations()) / static_cast<double>(state.iterations());
     times.Report(state);
+    state.counters["bot_us"] = std::chrono::duration<double, std::micro>(thinking).count() /
+                               static_cast<double>(state.iterations());
     state.counters["moves"] = bot.Moves();
     state.counters["heap_MiB"] = bench::HeapMiB();
     state.counters["resident_MiB"] = bench::ResidentMiB();

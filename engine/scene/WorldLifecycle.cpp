@@ -123,8 +123,10 @@ void World::Wake(Component& c) {
     }
     if (c.enabled_ && !c.onEnableCalled_ && mayRun()) {
         c.onEnableCalled_ = true;
-        if (!c.started_)
+        if (!c.started_ && !c.startListed_) {
+            c.startListed_ = true;
             s.pendingStart.emplace_back(&c);
+        }
         UpdateRunnable(c);
         c.OnEnable();
     }
@@ -225,7 +227,11 @@ void World::RunStarts() {
     const std::size_t count = s.pendingStart.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.pendingStart[i].Get();
-        if (!c || c->started_ || !c->onEnableCalled_)
+        if (!c)
+            continue;
+        // Listed again when it is switched on after this, before or after its Start.
+        c->startListed_ = false;
+        if (c->started_ || !c->onEnableCalled_)
             continue;
         c->started_ = true;
         UpdateRunnable(*c);

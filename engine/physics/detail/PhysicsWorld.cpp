@@ -185,8 +185,15 @@ void PhysicsWorld::DisableCollider(ColliderRecord& record) {
     if (record.active) {
         record.active = false;
         std::erase(activeColliders_, &record);
-        std::erase(byTransform_,
-                   std::pair<const Transform*, ColliderRecord*>{record.transform, &record});
+        // Sorted by transform and listed once: found by halving, not by a walk of all.
+        const auto at = std::lower_bound(
+            byTransform_.begin(), byTransform_.end(), record.transform,
+            [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); });
+        for (auto it = at; it != byTransform_.end() && it->first == record.transform; ++it)
+            if (it->second == &record) {
+                byTransform_.erase(it);
+                break;
+            }
         record.transform->RemoveWatch();
     }
     Forget(record);

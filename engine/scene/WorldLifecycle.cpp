@@ -117,11 +117,14 @@ void World::Wake(Component& c) {
         return;
     }
     detail::HookScope hooks;
+    // Only its Awake can change what was just asked: without one, the answer stands.
+    bool awokeNow = false;
     if (!c.awoken_) {
         c.awoken_ = true;
+        awokeNow = true;
         c.Awake();
     }
-    if (c.enabled_ && !c.onEnableCalled_ && mayRun()) {
+    if (c.enabled_ && !c.onEnableCalled_ && (!awokeNow || mayRun())) {
         c.onEnableCalled_ = true;
         if (!c.started_ && !c.startListed_) {
             c.startListed_ = true;

@@ -155,6 +155,8 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
         auto owned = std::make_unique<ColliderRecord>();
         owned->collider = &collider;
         owned->transform = &collider.transform();
+        // A collider keeps its kind: asked once, not at every switch on.
+        owned->outlineOutside = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
         record = owned.get();
         colliders_.push_back(std::move(owned));
         collider.record_ = record;
@@ -163,7 +165,6 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
     if (!record->active) {
         record->active = true;
         record->order = nextOrder_++;
-        record->outlineOutside = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
         activeColliders_.push_back(record);
         const auto at = std::lower_bound(
             byTransform_.begin(), byTransform_.end(), record->transform,

@@ -116,14 +116,23 @@ void BlockManager::RefreshChangedEdges(bool isPlayEffects, float duration) {
 
 void BlockManager::RelinkRow(int y, int minX, int maxX) {
     const KeyBox& box = Keys();
-    for (int x = std::max(minX, box.minX); x <= std::min(maxX, box.maxX); ++x) {
-        PuzzleBlock* block = _spawnedBlocks.Find({x, y});
-        if (!block)
-            continue;
-        block->SetLeft(_spawnedBlocks.Find({x - 1, y}));
-        block->SetRight(_spawnedBlocks.Find({x + 1, y}));
-        block->SetUp(_spawnedBlocks.Find({x, y + 1}));
-        block->SetDown(_spawnedBlocks.Find({x, y - 1}));
+    const int lo = std::max(minX, box.minX);
+    const int hi = std::min(maxX, box.maxX);
+    if (lo > hi)
+        return;
+    // Along the row each cell is the right neighbour of the one before: looked up once.
+    PuzzleBlock* left = _spawnedBlocks.Find({lo - 1, y});
+    PuzzleBlock* block = _spawnedBlocks.Find({lo, y});
+    for (int x = lo; x <= hi; ++x) {
+        PuzzleBlock* right = _spawnedBlocks.Find({x + 1, y});
+        if (block) {
+            block->SetLeft(left);
+            block->SetRight(right);
+            block->SetUp(_spawnedBlocks.Find({x, y + 1}));
+            block->SetDown(_spawnedBlocks.Find({x, y - 1}));
+        }
+        left = block;
+        block = right;
     }
 }
 

@@ -73,7 +73,6 @@ void PuzzleBlock::Init(std::shared_ptr<BlockData> data, engine::Vec3 pos,
     SetHpTextActive(false);
     SetShown(flashObject.Get(), false);
     _myData = std::move(data);
-    _biome = _myData->biome;
     _breakObservers.clear();
     SubscribeOnChangeBreak(std::move(onChangeBreak));
     SetBreakState(false);

@@ -76,9 +76,7 @@ class PuzzleBlock : public engine::Component {
 
     // --- the record ---
     const std::shared_ptr<BlockData>& Data() const { return _myData; }
-    // Kept beside the record (a record's kind never changes): the link passes ask it of
-    // every neighbour.
-    int Biome() const { return _biome; }
+    int Biome() const { return _myData->biome; }
     int Hp() const { return _myData->hp; }
     // Writes the record and the hit-point text.
     void SetHp(int hp);
@@ -212,7 +210,6 @@ class PuzzleBlock : public engine::Component {
     }
 
     std::shared_ptr<BlockData> _myData = std::make_shared<BlockData>();
-    int _biome = BlockData{}.biome;
     bool _isBreak = false;
     std::vector<BreakHandler> _breakObservers;
     std::uint32_t _breakNotifyGeneration = 0;

@@ -27,19 +27,30 @@ Quaternion Quaternion::AngleAxis(float deg, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// Most transforms in a scene are not rotated: the identity and unit lengths are answered
+// without the arithmetic, which would give the same values (up to the sign of a zero).
 Quaternion Quaternion::Normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    const float lengthSquared = x * x + y * y + z * z + w * w;
+    if (lengthSquared == 1.0f)
+        return *this;
+    float m = std::sqrt(lengthSquared);
     if (m < kEpsilon)
         return Identity();
     return {x / m, y / m, z / m, w / m};
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {
+    if (x == 0.0f && y == 0.0f && z == 0.0f && w == 1.0f)
+        return o;
+    if (o.x == 0.0f && o.y == 0.0f && o.z == 0.0f && o.w == 1.0f)
+        return *this;
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
 Vec3 Quaternion::operator*(Vec3 v) const {
+    if (x == 0.0f && y == 0.0f && z == 0.0f)
+        return v;
     Vec3 u{x, y, z};
     Vec3 t = Vec3::Cross(u, v) * 2.0f;
     return v + t * w + Vec3::Cross(u, t);

@@ -100,6 +100,9 @@ class Component : public Object {
     bool awoken_ = false;
     bool onEnableCalled_ = false;
     bool started_ = false;
+    // Listed in the world's pending starts: a component switched on and off many times
+    // before its first Start is listed once.
+    bool startListed_ = false;
     bool onDestroyCalled_ = false;
 };
 

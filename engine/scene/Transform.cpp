@@ -19,16 +19,34 @@ Vec3 SafeDivide(Vec3 v, Vec3 s) {
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
+
+bool IsIdentity(const Quaternion& q) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
+}
+
+// Holders and pool parents sit at the origin, unrotated and unscaled: moving an object
+// of unit rotation between two such chains keeps its local pose as it is, which is what
+// the round trip through world space gives back.
+bool ChainIsIdentity(const Transform* t) {
+    for (; t; t = t->Parent())
+        if (!(t->LocalPosition() == Vec3{}) || !IsIdentity(t->LocalRotation()) ||
+            !(t->LocalScale() == Vec3{1, 1, 1}))
+            return false;
+    return true;
+}
 }  // namespace
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = localRotation_ * Vec3::Scale(local, localScale_) + localPosition_;
+    const Vec3 scaled = Vec3::Scale(local, localScale_);
+    Vec3 p = (IsIdentity(localRotation_) ? scaled : localRotation_ * scaled) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+    const Vec3 moved = inParent - localPosition_;
+    return SafeDivide(IsIdentity(localRotation_) ? moved : localRotation_.Inverse() * moved,
+                      localScale_);
 }
 
 Vec3 Transform::Position() const {
@@ -164,9 +182,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     if (!World::MayReparent(owner_, parent ? &parent->owner_ : nullptr))
         return;
-    Vec3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vec3 worldScale = LossyScale();
+    const Quaternion& q = localRotation_;
+    const bool keepsLocalPose = worldPositionStays &&
+                                q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w == 1.0f &&
+                                ChainIsIdentity(parent_) && ChainIsIdentity(parent);
+    const bool movesLocalPose = worldPositionStays && !keepsLocalPose;
+    Vec3 worldPos = movesLocalPose ? Position() : Vec3{};
+    Quaternion worldRot = movesLocalPose ? Rotation() : Quaternion::Identity();
+    Vec3 worldScale = movesLocalPose ? LossyScale() : Vec3{1, 1, 1};
 
     DetachFromParent();
     parent_ = parent;
@@ -177,7 +200,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkChanged();
     World::OnReparented(owner_);
 
-    if (worldPositionStays) {
+    if (movesLocalPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         SetLocalScale(parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);

@@ -73,6 +73,9 @@ void World::Reset() {
     auto& s = State();
     TearDownScenes({s.active.get(), s.survivors.get()});
     s.pendingDestroy.clear();
+    for (const Ref<Component>& listed : s.pendingStart)
+        if (Component* c = listed.Get())
+            c->startListed_ = false;
     s.pendingStart.clear();
     s.awaitingAwake.clear();
     RetireScene(std::move(s.active));

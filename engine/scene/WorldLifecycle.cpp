@@ -117,14 +117,19 @@ void World::Wake(Component& c) {
         return;
     }
     detail::HookScope hooks;
+    // Only its Awake can change what was just asked: without one, the answer stands.
+    bool awokeNow = false;
     if (!c.awoken_) {
         c.awoken_ = true;
+        awokeNow = true;
         c.Awake();
     }
-    if (c.enabled_ && !c.onEnableCalled_ && mayRun()) {
+    if (c.enabled_ && !c.onEnableCalled_ && (!awokeNow || mayRun())) {
         c.onEnableCalled_ = true;
-        if (!c.started_)
+        if (!c.started_ && !c.startListed_) {
+            c.startListed_ = true;
             s.pendingStart.emplace_back(&c);
+        }
         UpdateRunnable(c);
         c.OnEnable();
     }
@@ -225,7 +230,11 @@ void World::RunStarts() {
     const std::size_t count = s.pendingStart.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.pendingStart[i].Get();
-        if (!c || c->started_ || !c->onEnableCalled_)
+        if (!c)
+            continue;
+        // Listed again when it is switched on after this, before or after its Start.
+        c->startListed_ = false;
+        if (c->started_ || !c->onEnableCalled_)
             continue;
         c->started_ = true;
         UpdateRunnable(*c);

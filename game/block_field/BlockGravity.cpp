@@ -75,24 +75,29 @@ bool BlockManager::CheckAnyCanFall(std::vector<SpawnedBlockMap::Entry>& sortBloc
 }
 
 void BlockManager::SettleFallVerdicts(std::span<const SpawnedBlockMap::Entry> sorted) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const SpawnedBlockMap::Entry& entry : sorted)
-            if (!entry.block->CanFall)
-                entry.block->LinkCanNotFall();
+    // A block that cannot fall holds up every block linked to it, and so does an intact
+    // block under one. Verdicts only ever turn to "cannot", so they end the same whatever
+    // order the two rules are applied in: the hold spreads first from every block that
+    // cannot fall, then only from those the blocks under them have just turned.
+    for (const SpawnedBlockMap::Entry& entry : sorted)
+        if (!entry.block->CanFall)
+            entry.block->LinkCanNotFall();
+    for (;;) {
+        _turned.clear();
         for (const SpawnedBlockMap::Entry& entry : sorted) {
             if (!entry.block->CanFall)
                 continue;
             const PuzzleBlock* under = _spawnedBlocks.Find({entry.pos.x, entry.pos.y - 1});
             if (IsIntact(under) && !under->CanFall) {
                 entry.block->CanFall = false;
-                changed = true;
+                _turned.push_back(entry.block);
             }
         }
+        if (_turned.empty())
+            return;
+        for (PuzzleBlock* block : _turned)
+            block->LinkCanNotFall();
     }
-    for (const SpawnedBlockMap::Entry& entry : sorted)
-        if (!entry.block->CanFall)
-            entry.block->LinkCanNotFall();
 }
 
 void BlockManager::UpdateFromGravity() {

@@ -22,11 +22,11 @@ void BlockManager::RelinkChanged(bool isPlayEffects, float duration) {
     const KeyBox& box = Keys();
     if (_allRowsChanged) {
         for (int y = box.minY; y <= box.maxY; ++y)
-            RelinkRow(y);
+            RelinkRow(y, box.minX, box.maxX);
     } else {
-        for (int y : _changedRows)
-            if (y >= box.minY && y <= box.maxY)
-                RelinkRow(y);
+        for (const ChangedRow& row : _changedRows)
+            if (row.y >= box.minY && row.y <= box.maxY)
+                RelinkRow(row.y, row.minX, row.maxX);
     }
 #ifndef NDEBUG
     CheckLinksAreFresh();
@@ -53,9 +53,13 @@ void BlockManager::RelinkChanged(bool isPlayEffects, float duration) {
     _events.PublishLinksUpdated();
 }
 
-bool BlockManager::RowChanged(int y) const {
-    return _allRowsChanged ||
-           std::find(_changedRows.begin(), _changedRows.end(), y) != _changedRows.end();
+bool BlockManager::CellChanged(GridPos pos) const {
+    if (_allRowsChanged)
+        return true;
+    for (const ChangedRow& row : _changedRows)
+        if (row.y == pos.y)
+            return pos.x >= row.minX && pos.x <= row.maxX;
+    return false;
 }
 
 void BlockManager::RefreshChangedHpViews() {
@@ -72,10 +76,10 @@ void BlockManager::RefreshChangedHpViews() {
             member->visitStamp = stamp;
     };
     const KeyBox& box = Keys();
-    for (int y : _changedRows)
-        if (y >= box.minY && y <= box.maxY)
-            for (int x = box.minX; x <= box.maxX; ++x)
-                refresh(_spawnedBlocks.Find({x, y}));
+    for (const ChangedRow& row : _changedRows)
+        if (row.y >= box.minY && row.y <= box.maxY)
+            for (int x = std::max(row.minX, box.minX); x <= std::min(row.maxX, box.maxX); ++x)
+                refresh(_spawnedBlocks.Find({x, row.y}));
     for (PuzzleBlock* block : _hpTouched)
         if (const engine::Vec3 at = block->CenterPosition();
             _spawnedBlocks.Find({engine::RoundToInt(at.x), engine::RoundToInt(at.y)}) == block)
@@ -87,10 +91,10 @@ void BlockManager::RefreshChangedEdges(bool isPlayEffects, float duration) {
     const KeyBox& box = Keys();
     std::swap(_burstScratch, _pendingBursts);
     _pendingBursts.clear();
-    for (int y : _changedRows)
-        if (y >= box.minY && y <= box.maxY)
-            for (int x = box.minX; x <= box.maxX; ++x)
-                if (PuzzleBlock* block = _spawnedBlocks.Find({x, y})) {
+    for (const ChangedRow& row : _changedRows)
+        if (row.y >= box.minY && row.y <= box.maxY)
+            for (int x = std::max(row.minX, box.minX); x <= std::min(row.maxX, box.maxX); ++x)
+                if (PuzzleBlock* block = _spawnedBlocks.Find({x, row.y})) {
                     block->UpdateBlockEdgeModels(isPlayEffects, duration);
                     if (block->HasPendingLinkEffects())
                         _pendingBursts.push_back(block);
@@ -101,7 +105,7 @@ void BlockManager::RefreshChangedEdges(bool isPlayEffects, float duration) {
         const engine::Vec3 at = block->CenterPosition();
         const GridPos cell{engine::RoundToInt(at.x), engine::RoundToInt(at.y)};
         if (!block->HasPendingLinkEffects() || _spawnedBlocks.Find(cell) != block ||
-            RowChanged(cell.y))
+            CellChanged(cell))
             continue;
         if (schedules)
             block->UpdateBlockEdgeModels(isPlayEffects, duration);
@@ -110,25 +114,44 @@ void BlockManager::RefreshChangedEdges(bool isPlayEffects, float duration) {
     _burstScratch.clear();
 }
 
-void BlockManager::RelinkRow(int y) {
+void BlockManager::RelinkRow(int y, int minX, int maxX) {
     const KeyBox& box = Keys();
-    for (int x = box.minX; x <= box.maxX; ++x) {
-        PuzzleBlock* block = _spawnedBlocks.Find({x, y});
-        if (!block)
-            continue;
-        block->SetLeft(_spawnedBlocks.Find({x - 1, y}));
-        block->SetRight(_spawnedBlocks.Find({x + 1, y}));
-        block->SetUp(_spawnedBlocks.Find({x, y + 1}));
-        block->SetDown(_spawnedBlocks.Find({x, y - 1}));
+    const int lo = std::max(minX, box.minX);
+    const int hi = std::min(maxX, box.maxX);
+    if (lo > hi)
+        return;
+    // Along the row each cell is the right neighbour of the one before: looked up once.
+    PuzzleBlock* left = _spawnedBlocks.Find({lo - 1, y});
+    PuzzleBlock* block = _spawnedBlocks.Find({lo, y});
+    for (int x = lo; x <= hi; ++x) {
+        PuzzleBlock* right = _spawnedBlocks.Find({x + 1, y});
+        if (block) {
+            block->SetLeft(left);
+            block->SetRight(right);
+            block->SetUp(_spawnedBlocks.Find({x, y + 1}));
+            block->SetDown(_spawnedBlocks.Find({x, y - 1}));
+        }
+        left = block;
+        block = right;
     }
 }
 
 void BlockManager::MarkCellChanged(GridPos pos) {
     if (_allRowsChanged)
         return;
-    for (int y = pos.y - 1; y <= pos.y + 1; ++y)
-        if (std::find(_changedRows.begin(), _changedRows.end(), y) == _changedRows.end())
-            _changedRows.push_back(y);
+    MarkSpan(pos.y - 1, pos.x, pos.x);
+    MarkSpan(pos.y, pos.x - 1, pos.x + 1);
+    MarkSpan(pos.y + 1, pos.x, pos.x);
+}
+
+void BlockManager::MarkSpan(int y, int minX, int maxX) {
+    for (ChangedRow& row : _changedRows)
+        if (row.y == y) {
+            row.minX = std::min(row.minX, minX);
+            row.maxX = std::max(row.maxX, maxX);
+            return;
+        }
+    _changedRows.push_back({y, minX, maxX});
 }
 
 void BlockManager::OnBlockBreakChanged(const PuzzleBlock& block, bool isBreak) {

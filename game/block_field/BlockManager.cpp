@@ -52,6 +52,7 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     _spawnedBlocks.Reserve(windowCells * 2);
     _sorted.reserve(windowCells * 2);
     _falling.reserve(windowCells * 2);
+    _turned.reserve(windowCells * 2);
     // Damaged bodies are listed here between re-links: room for them all up front, so a
     // busy frame does not grow the list.
     _hpTouched.reserve(windowCells * 2);
@@ -154,12 +155,16 @@ void BlockManager::FillWindow(GridPos c) {
     for (int x = c.x - _rangeL; x <= c.x + _rangeR; ++x)
         for (int y = _windowBottom; y <= c.y + rangeY; ++y) {
             const GridPos pos{x, y};
+            // A cell in the map has its block (or the goal) already; most of the window's
+            // cells are, so they are passed over before their role is worked out.
+            if (_spawnedBlocks.Contains(pos))
+                continue;
             const CellRole role = floors.RoleOf(pos);
             if (role == CellRole::Goal) {
                 CreateBoss(0, y, true, floors.Locate(y).floor);
                 continue;
             }
-            if (role != CellRole::Blocks || _spawnedBlocks.Contains(pos))
+            if (role != CellRole::Blocks)
                 continue;
             const RowPlace place = floors.Locate(y);
             const int b = LevelSystem::BiomeUtility::GetIndex(

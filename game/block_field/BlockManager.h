@@ -108,9 +108,9 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     // --- links ---
     // Re-links every block, then refreshes the bodies' hit-point views and every block's
     // quarters, and tells the hints. The field's own passes (window refresh, gravity,
-    // breaks, moves) do the same but re-link only the rows where a cell changed since the
-    // last pass (a block came, went, moved, broke, or was picked up or let go): the links
-    // come out as a full pass would make them, which debug builds check.
+    // breaks, moves) do the same but re-link only the cells beside one that changed since
+    // the last pass (a block came, went, moved, broke, or was picked up or let go): the
+    // links come out as a full pass would make them, which debug builds check.
     void UpdateLinkAll(bool isPlayEffects, float duration);
     // Sets the hit-point views of one group of blocks (a hit's reach). The next pass
     // looks at their bodies again.
@@ -177,11 +177,12 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     void ReleaseOutside(GridPos center);
     void SpawnBlock(GridPos pos, int biome);
     void RelinkChanged(bool isPlayEffects, float duration);
-    void RelinkRow(int y);
-    // Something at `pos` changed what links there and beside it: its row and the two
-    // beside it are re-linked by the next pass.
+    void RelinkRow(int y, int minX, int maxX);
+    // Something at `pos` changed what links there and beside it: the cell and its four
+    // neighbours are re-linked by the next pass (as spans of the rows they are on).
     void MarkCellChanged(GridPos pos);
-    bool RowChanged(int y) const;
+    void MarkSpan(int y, int minX, int maxX);
+    bool CellChanged(GridPos pos) const;
     // The views and quarters of what a pass did not re-link are as a full pass leaves
     // them, except the bodies hits reached since (listed here) and the blocks still
     // waiting to play link bursts, which a full pass with effects schedules again.
@@ -219,12 +220,19 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     // Scratch lists of the passes, kept so that warm passes allocate nothing.
     std::vector<SpawnedBlockMap::Entry> _sorted;
     std::vector<SpawnedBlockMap::Entry> _falling;
+    std::vector<PuzzleBlock*> _turned;
     std::vector<PuzzleBlock*> _body;
     std::vector<int> _rowCounts;
     std::uint32_t _visitStamp = 0;
     std::uint32_t _bodyStamp = 0;
-    // Rows to re-link at the next pass (unsorted, each once), or all of them.
-    std::vector<int> _changedRows;
+    // Rows to re-link at the next pass (unsorted, each once) with the columns of each
+    // that changed, or all of them. A column that falls changes one column of many rows.
+    struct ChangedRow {
+        int y;
+        int minX;
+        int maxX;
+    };
+    std::vector<ChangedRow> _changedRows;
     bool _allRowsChanged = true;
     // Blocks whose views a hit set since the last pass, and blocks with link bursts due.
     std::vector<PuzzleBlock*> _hpTouched;

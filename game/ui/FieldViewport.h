@@ -9,6 +9,12 @@
 //
 // The strip is the HUD's own (`bottom`, as tall as the house banner); a house banner
 // that is up and taller than the strip pushes the field's bottom up to its top edge.
+//
+// The rectangle is worked out again only when what places it changes: the screen's size
+// or safe area, the elements and camera set here, the ad SDK, the house banner coming,
+// going or being placed anew, or a camera rectangle that someone else wrote. It is worked out on
+// the frame of the change and once more on the next, so a layout that follows the change within its
+// frame (the safe-area fitter writing the HUD's anchors) is in it either way.
 // Main thread only.
 
 #include "engine/camera/Camera.h"
@@ -36,15 +42,40 @@ class FieldViewport : public engine::Component {
     // Sets the camera's rectangle now (the builder calls it once, then each frame does).
     void Apply();
     const engine::Rect& Viewport() const { return _viewport; }
+    // How many times the rectangle was worked out (not kept from the frame before).
+    int PlaceCount() const { return _placeCount; }
 
   protected:
     void Start() override { Apply(); }
     void Update() override { Apply(); }
 
   private:
-    float BannerTopPx();
+    // What the rectangle is made from, bar the layout the screen and the banner decide.
+    struct Inputs {
+        const engine::Camera* camera = nullptr;
+        const engine::RectTransform* top = nullptr;
+        const engine::RectTransform* bottom = nullptr;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        engine::Rect safeArea{};
+        const void* sdk = nullptr;
+        const engine::RectTransform* banner = nullptr;  // only while it is shown
+        // The banner's own placement: a banner shown again may come at another height.
+        engine::Vec2 bannerAnchorMin{}, bannerAnchorMax{}, bannerPivot{}, bannerSize{}, bannerAt{};
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs ReadInputs();
+    const engine::RectTransform* ShownBanner();
+    float BannerTopPx(const engine::RectTransform* banner) const;
 
     engine::Rect _viewport{0, 0, 1, 1};
+    Inputs _placedFor;
+    bool _placed = false;
+    bool _settling = false;
+    int _placeCount = 0;
+    // The house network behind the ad SDK last asked about (the cast is made per SDK).
+    const void* _sdkAsked = nullptr;
+    const void* _houseNetwork = nullptr;
 };
 
 }  // namespace Scripts::UI

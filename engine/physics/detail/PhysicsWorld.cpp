@@ -160,6 +160,8 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
         auto owned = std::make_unique<ColliderRecord>();
         owned->collider = &collider;
         owned->transform = &collider.transform();
+        // A collider keeps its kind: asked once, not at every switch on.
+        owned->outlineOutside = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
         record = owned.get();
         colliders_.push_back(std::move(owned));
         collider.record_ = record;
@@ -168,7 +170,6 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
     if (!record->active) {
         record->active = true;
         record->order = nextOrder_++;
-        record->outlineOutside = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
         activeColliders_.push_back(record);
         const auto at = std::lower_bound(
             byTransform_.begin(), byTransform_.end(), record->transform,
@@ -190,8 +191,15 @@ void PhysicsWorld::DisableCollider(ColliderRecord& record) {
     if (record.active) {
         record.active = false;
         std::erase(activeColliders_, &record);
-        std::erase(byTransform_,
-                   std::pair<const Transform*, ColliderRecord*>{record.transform, &record});
+        // Sorted by transform and listed once: found by halving, not by a walk of all.
+        const auto at = std::lower_bound(
+            byTransform_.begin(), byTransform_.end(), record.transform,
+            [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); });
+        for (auto it = at; it != byTransform_.end() && it->first == record.transform; ++it)
+            if (it->second == &record) {
+                byTransform_.erase(it);
+                break;
+            }
         record.transform->RemoveWatch();
     }
     Forget(record);

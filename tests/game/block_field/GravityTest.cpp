@@ -55,6 +55,12 @@ TEST_F(GravityTest, OneStepMovesWhatMayFallByOneCell) {
          {". . .", ". . .", ". 8 .", ". 1 .", ". 2 ."},
          {{0, -12}},
          {-2, -2, 8, 1, -1}},
+        // The 8 over the right hole is held by its body, the 4 on it by the 8 under it,
+        // and the 4 over the left hole only through its link to that 4: two rounds.
+        {"a hold passes up one column and across a link to the next",
+         {". . 4 4 .", ". . 2 8 8", ". . 9 2 9", ". . 9 9 9", ". . 9 9 9"},
+         {{0, -9}, {1, -10}},
+         {4, -1, 9, 9, 9}},
     };
     for (const GravityCase& c : cases) {
         SCOPED_TRACE(c.name);

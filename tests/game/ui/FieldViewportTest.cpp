@@ -10,6 +10,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiElements.h"
+#include "game/kit/SafeAreaFitter.h"
 #include "game/ui/FieldViewport.h"
 #include "tests/support/SceneFixture.h"
 
@@ -91,6 +92,47 @@ TEST_F(FieldViewportTest, TheCameraTakesTheRectangleAndItsScreenPointsFollow) {
 
     view.camera = nullptr;  // a missing camera is stepped over
     Step();
+}
+
+// The rectangle is kept while nothing that places it changes, and follows a new screen or
+// safe area even when the fitter that moves the HUD's band runs after it in the frame.
+TEST_F(FieldViewportTest, TheRectangleIsKeptUntilTheScreenChangesAndThenFollowsTheBand) {
+    engine::Screen::SetSize(720, 1280);
+    engine::RectTransform& canvas = engine::CreateCanvas("HUD");
+    engine::RectTransform& safe = engine::CreateUiElement("SafeArea", canvas);
+    safe.FillParent();
+    engine::RectTransform& band = engine::CreateUiElement("Band", safe);
+    band.SetAnchors({0, 1}, {1, 1});
+    band.SetPivot({0.5f, 1});
+    band.SetSizeDelta({0, 166});
+    engine::GameObject& object = engine::GameObject::Create("Main Camera");
+    auto& camera = object.AddComponent<engine::Camera>();
+    auto& view = object.AddComponent<FieldViewport>();
+    view.camera = &camera;
+    view.top = &band;
+    // Made after the viewport, so its Update comes later in each frame.
+    safe.gameObject().AddComponent<VelmoraKit::Common::SafeAreaFitter>().safeAreaContent = &safe;
+    Step(3);
+    EXPECT_NEAR(camera.ViewportRect().YMax() * 1280, 1280 - 166, 0.5f);
+    const int placed = view.PlaceCount();
+    Step(30);
+    EXPECT_EQ(view.PlaceCount(), placed) << "nothing changed: the rectangle is kept";
+
+    // A notch: the safe area loses 80 px at the top; the band moves down with it.
+    engine::Screen::SetSafeArea({0, 0, 720, 1200});
+    Step(2);
+    EXPECT_NEAR(camera.ViewportRect().YMax() * 1280, 1200 - 166, 0.5f);
+    engine::Screen::SetSize(720, 1000);
+    engine::Screen::SetSafeArea({0, 0, 720, 1000});
+    Step(2);
+    EXPECT_NEAR(camera.ViewportRect().YMax() * 1000, 1000 - 166, 0.5f);
+
+    camera.SetViewportRect({0, 0, 1, 1});  // someone else wrote the camera's rectangle
+    Step(2);
+    EXPECT_NEAR(camera.ViewportRect().YMax() * 1000, 1000 - 166, 0.5f);
+    const int settled = view.PlaceCount();
+    Step(10);
+    EXPECT_EQ(view.PlaceCount(), settled);
 }
 
 }  // namespace

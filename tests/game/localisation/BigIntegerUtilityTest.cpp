@@ -41,8 +41,9 @@ TEST(BigIntegerFormatTest, CountsReadInFullBelowAThousandAndInShortFormAbove) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(BigIntegerUtility::Format(BigInteger::Parse(c.value)), c.text);
         // A count of 64 bits reads the same through its own path.
-        if (std::strlen(c.value) < 19)
+        if (std::strlen(c.value) < 19) {
             EXPECT_EQ(BigIntegerUtility::Format(std::int64_t{std::stoll(c.value)}), c.text);
+        }
     }
     EXPECT_EQ(BigIntegerUtility::Format(std::numeric_limits<std::int64_t>::max(),
                                         DeviceLanguage::English),

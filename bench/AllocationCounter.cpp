@@ -21,7 +21,7 @@ struct Trace {
     int depth = 0;
     std::uint64_t count = 0;
 };
-constexpr std::size_t kTraces = 256;
+constexpr std::size_t kTraces = 4096;
 std::array<Trace, kTraces>* g_traces = nullptr;
 int g_openScopes = 0;
 bool g_tracing = false;

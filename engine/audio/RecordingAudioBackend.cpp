@@ -119,7 +119,10 @@ void RecordingAudioBackend::Clear() {
 }
 
 void RecordingAudioBackend::OpenChannel(ChannelId channel) {
-    channels_[channel] = Channel{};
+    Channel& state = channels_[channel];
+    state = Channel{};
+    // Room for its name now: the first sound on it then records without allocating.
+    state.name.reserve(kNameRoom);
 }
 
 void RecordingAudioBackend::CloseChannel(ChannelId channel) {

@@ -21,6 +21,9 @@ struct Impulse {
 };
 
 struct ImpulseState {
+    // Room for the shakes a busy moment starts at once, so the first such moment grows
+    // no list.
+    ImpulseState() { running.reserve(16); }
     std::vector<Impulse> running;
     bool ignoreTimeScale = false;
 };

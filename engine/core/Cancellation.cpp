@@ -20,7 +20,7 @@ struct CancellationState {
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
     struct Slot {
-        std::function<void()> callback;
+        CancellationCallback callback;
         std::uint32_t generation = 0;  // tells a registration of an earlier use apart
         std::uint32_t prev = kNone;
         std::uint32_t next = kNone;  // also links the free list
@@ -38,13 +38,13 @@ struct CancellationState {
     // the source, so that the link lasts as long as any token of it.
     std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>> links;
 
-    std::uint32_t Add(std::function<void()> callback);
+    std::uint32_t Add(CancellationCallback callback);
     // The callback is handed back rather than destroyed here: destroying it may run
     // code that registers or unregisters on this very state.
-    std::function<void()> Remove(std::uint32_t index, std::uint32_t generation);
+    CancellationCallback Remove(std::uint32_t index, std::uint32_t generation);
 };
 
-std::uint32_t CancellationState::Add(std::function<void()> callback) {
+std::uint32_t CancellationState::Add(CancellationCallback callback) {
     std::uint32_t index = freeList;
     if (index != kNone) {
         freeList = slots[index].next;
@@ -63,13 +63,13 @@ std::uint32_t CancellationState::Add(std::function<void()> callback) {
     return index;
 }
 
-std::function<void()> CancellationState::Remove(std::uint32_t index, std::uint32_t generation) {
+CancellationCallback CancellationState::Remove(std::uint32_t index, std::uint32_t generation) {
     if (index >= slots.size())
         return nullptr;
     Slot& slot = slots[index];
     if (!slot.used || slot.generation != generation)
         return nullptr;
-    std::function<void()> callback = std::move(slot.callback);
+    CancellationCallback callback = std::move(slot.callback);
     slot.callback = nullptr;
     if (cancelling)
         return callback;  // the walk steps over the empty slot and frees them all
@@ -88,7 +88,7 @@ std::function<void()> CancellationState::Remove(std::uint32_t index, std::uint32
 
 namespace {
 
-void RunGuarded(const std::function<void()>& callback) noexcept {
+void RunGuarded(const CancellationCallback& callback) noexcept {
     try {
         callback();
     } catch (const OperationCanceledException&) {
@@ -114,7 +114,7 @@ void CancelState(const std::shared_ptr<detail::CancellationState>& shared) noexc
     // an earlier callback is merely emptied and skipped.
     for (std::uint32_t index = state.head; index != detail::CancellationState::kNone;) {
         std::uint32_t next = state.slots[index].next;
-        std::function<void()> callback = std::move(state.slots[index].callback);
+        CancellationCallback callback = std::move(state.slots[index].callback);
         state.slots[index].callback = nullptr;
         if (callback)
             RunGuarded(callback);
@@ -150,7 +150,7 @@ bool CancellationRegistration::IsOn(const CancellationToken& token) const {
 }
 
 void CancellationRegistration::Dispose() {
-    std::function<void()> callback;
+    CancellationCallback callback;
     if (auto state = state_.lock())
         callback = state->Remove(slot_, generation_);
     state_.reset();
@@ -165,7 +165,7 @@ std::size_t CancellationToken::RegistrationCount() const {
     return state_ && !state_->cancelled ? state_->registered : 0;
 }
 
-CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
+CancellationRegistration CancellationToken::Register(CancellationCallback callback) const {
     if (!state_ || !callback)
         return {};
     if (state_->cancelled) {

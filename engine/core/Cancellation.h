@@ -21,10 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/core/InlineFunction.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ struct CancellationState;
 }  // namespace detail
 
 class CancellationToken;
+
+// What a token runs when cancelled: a callable of a few pointers or handles is kept
+// inside it, not on the heap.
+using CancellationCallback = InlineFunction<void(), 32>;
 
 // Unregisters its callback when disposed or destroyed. Move-only.
 class CancellationRegistration {
@@ -80,7 +85,7 @@ class CancellationToken {
     }
     // Runs the callback when the token is cancelled; at once if it already is.
     // The callback runs at most once. Keep the registration to be able to undo it.
-    [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+    [[nodiscard]] CancellationRegistration Register(CancellationCallback callback) const;
     // Callbacks still waiting for the cancel (none once it has happened): for checks that
     // nothing piles up on a long-lived token.
     std::size_t RegistrationCount() const;

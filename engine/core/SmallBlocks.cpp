@@ -42,6 +42,11 @@ constexpr std::size_t kLargest = 512;
 // the heap of a scene in play.
 constexpr std::size_t kFirstChunkBytes = 4 * 1024;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Blocks above kLargest, up to kLargestKept, are taken from the heap one at a time and
+// kept on a free list when freed: coroutine frames and the buffers of small-block lists
+// come in a few sizes of that range, too few of each to be worth a chunk.
+constexpr std::size_t kKeptGranule = 64;
+constexpr std::size_t kLargestKept = 4096;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -56,6 +61,7 @@ struct SizeClass {
 
 struct Pool {
     std::array<SizeClass, kLargest / kGranule> classes;
+    std::array<FreeBlock*, kLargestKept / kKeptGranule> kept{};
     std::vector<std::unique_ptr<std::byte[]> > chunks;
 };
 
@@ -69,8 +75,16 @@ bool Pooled(std::size_t size) {
     return size > 0 && size <= kLargest;
 }
 
+bool Kept(std::size_t size) {
+    return size > kLargest && size <= kLargestKept;
+}
+
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule - 1;
+}
+
+std::size_t KeptClassOf(std::size_t size) {
+    return (size + kKeptGranule - 1) / kKeptGranule - 1;
 }
 
 void* Carve(SizeClass& sizeClass, std::size_t blockBytes) {
@@ -89,6 +103,14 @@ void* Carve(SizeClass& sizeClass, std::size_t blockBytes) {
 }  // namespace
 
 void* AllocateSmallBlock(std::size_t size) {
+    if (Kept(size)) {
+        FreeBlock*& free = ThePool().kept[KeptClassOf(size)];
+        if (FreeBlock* block = free) {
+            free = block->next;
+            return block;
+        }
+        return ::operator new((KeptClassOf(size) + 1) * kKeptGranule);
+    }
     if (!Pooled(size))
         return ::operator new(size);
     SizeClass& sizeClass = ThePool().classes[ClassOf(size)];
@@ -102,6 +124,11 @@ void* AllocateSmallBlock(std::size_t size) {
 void FreeSmallBlock(void* block, std::size_t size) noexcept {
     if (!block)
         return;
+    if (Kept(size)) {
+        FreeBlock*& free = ThePool().kept[KeptClassOf(size)];
+        free = new (block) FreeBlock{free};
+        return;
+    }
     if (!Pooled(size)) {
         ::operator delete(block, size);
         return;

@@ -3,9 +3,10 @@
 // a busy frame makes and drops by the dozen (components, tweens and their callbacks), so
 // that once the lists hold a frame's worth nothing new is asked of the heap. Blocks of a
 // few sizes (16 to 512 bytes, in steps of 16) are carved from chunks (4 KB for a size's
-// first, doubling up to 64 KB), which are never returned; bigger blocks go to the heap.
-// Sanitizer builds take every block from malloc, so that AddressSanitizer watches each
-// on its own.
+// first, doubling up to 64 KB), which are never returned; blocks of up to 4 KB are taken
+// from the heap one by one and kept for reuse when freed; bigger ones go back to the
+// heap. Sanitizer builds take every block from malloc, so that AddressSanitizer watches
+// each on its own.
 //
 // Main thread only.
 

@@ -4,12 +4,21 @@
 
 namespace engine {
 
+void RecordingHapticBackend::Record(const HapticEvent& event) {
+    if (events_.size() >= kCapacity) {
+        const auto half = static_cast<std::ptrdiff_t>(kCapacity / 2);
+        events_.erase(events_.begin(), events_.begin() + half);
+        dropped_ += kCapacity / 2;
+    }
+    events_.push_back(event);
+}
+
 void RecordingHapticBackend::PlayPattern(HapticType type) {
-    events_.push_back({HapticEvent::Kind::Pattern, Time::FrameCount(), type, 0, 0});
+    Record({HapticEvent::Kind::Pattern, Time::FrameCount(), type, 0, 0});
 }
 
 void RecordingHapticBackend::Pulse(int milliseconds, int amplitude) {
-    events_.push_back(
+    Record(
         {HapticEvent::Kind::Pulse, Time::FrameCount(), HapticType::None, milliseconds, amplitude});
 }
 

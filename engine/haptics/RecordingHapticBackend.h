@@ -1,7 +1,10 @@
 #pragma once
 // The headless haptics backend: feels nothing, writes down every pattern and pulse with
-// the frame it came in.
+// the frame it came in. It keeps the latest kCapacity events in a list made up front:
+// when the list is full its older half is dropped (and counted), so a long headless run
+// neither grows it without end nor allocates while it records.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,15 +24,27 @@ struct HapticEvent {
 
 class RecordingHapticBackend final : public HapticBackend {
   public:
+    static constexpr std::size_t kCapacity = 512;
+    RecordingHapticBackend() { events_.reserve(kCapacity); }
+
+    // Oldest first.
     const std::vector<HapticEvent>& Events() const { return events_; }
-    void Clear() { events_.clear(); }
+    // Events dropped to make room since the last Clear.
+    std::size_t Dropped() const { return dropped_; }
+    void Clear() {
+        events_.clear();
+        dropped_ = 0;
+    }
 
     void PlayPattern(HapticType type) override;
     void Pulse(int milliseconds, int amplitude) override;
     void Update() override {}
 
   private:
+    void Record(const HapticEvent& event);
+
     std::vector<HapticEvent> events_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace engine

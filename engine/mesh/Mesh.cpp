@@ -66,7 +66,9 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vec3> normals(vertices_.size());
+    // In place: a mesh rebuilt every frame (the camera's collision fan) keeps its buffer.
+    std::vector<Vec3>& normals = normals_;
+    normals.assign(vertices_.size(), Vec3{});
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         auto a = static_cast<std::size_t>(triangles_[i]);
         auto b = static_cast<std::size_t>(triangles_[i + 1]);
@@ -78,7 +80,6 @@ void Mesh::RecalculateNormals() {
     }
     for (Vec3& n : normals)
         n = n.Normalized();
-    normals_ = std::move(normals);
     ++version_;
 }
 

@@ -18,6 +18,9 @@ class LineRenderer final : public Renderer {
     }
     void SetPosition(std::size_t index, Vec3 point);
     int PositionCount() const { return static_cast<int>(points_.size()); }
+    // Room for `count` points: a line redrawn with paths of a few lengths then keeps its
+    // list whatever the length.
+    void ReservePositions(std::size_t count) { points_.reserve(count); }
     // Grows with copies of the last point, or drops points from the end.
     void SetPositionCount(int count);
 

@@ -57,7 +57,7 @@ class CastTable {
   private:
     static constexpr std::size_t kFirstSize = 64;
 
-    CastTable() : slots_(std::make_unique<Slot[]>(kFirstSize)), mask_(kFirstSize - 1) {}
+    CastTable() = default;
 
     static std::size_t Hash(const std::type_info* type) {
         // type_info objects are aligned; mix the address so neighbours spread out.
@@ -70,16 +70,22 @@ class CastTable {
 
     void Grow() {
         const std::size_t oldSize = mask_ + 1;
-        std::unique_ptr<Slot[]> old = std::move(slots_);
-        slots_ = std::make_unique<Slot[]>(oldSize * 2);
+        const Slot* old = slots_;
+        std::unique_ptr<Slot[]> keep = std::move(grown_);  // the old slots, until copied
+        grown_ = std::make_unique<Slot[]>(oldSize * 2);
+        slots_ = grown_.get();
         mask_ = oldSize * 2 - 1;
         for (std::size_t i = 0; i < oldSize; ++i)
             if (old[i].type)
                 Find(old[i].type) = old[i];
     }
 
-    std::unique_ptr<Slot[]> slots_;
-    std::size_t mask_;
+    // The first slots live in the table itself: a type's first cast, which may come in
+    // the middle of play (the first boss block leaving the window), allocates nothing.
+    Slot first_[kFirstSize]{};
+    std::unique_ptr<Slot[]> grown_;
+    Slot* slots_ = first_;
+    std::size_t mask_ = kFirstSize - 1;
     std::size_t used_ = 0;
 };
 

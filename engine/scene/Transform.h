@@ -8,6 +8,7 @@
 // its object's layer changes. A transform with nothing watched in its tree pays one test
 // per change for this, so unwatched ones and unmoved watched ones cost the watcher nothing.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ class Transform {
     Transform* Parent() const { return parent_; }
     const std::vector<Transform*>& Children() const { return children_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children, for a parent that takes pooled objects in play (the
+    // camera's floating texts, a pool's holder): adding them then allocates nothing.
+    // Grows by doubling, so that asking for one more at a time stays cheap.
+    void ReserveChildren(std::size_t count) {
+        if (count > children_.capacity())
+            children_.reserve(std::max(count, 2 * children_.capacity()));
+    }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     Transform* Find(const std::string& childName) const;
     Transform& Root();

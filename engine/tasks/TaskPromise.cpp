@@ -114,7 +114,8 @@ void PromiseBase::LeaveWait(WaitBase& wait) {
 void PromiseBase::WatchLifetime() {
     if (lifetimeHook_ || lifetime_.empty())
         return;
-    lifetimeHook_ = std::make_shared<LifetimeHook>(LifetimeHook{this});
+    lifetimeHook_ =
+        std::allocate_shared<LifetimeHook>(SmallBlockAllocator<LifetimeHook>{}, LifetimeHook{this});
     for (const auto& token : lifetime_) {
         lifetimeRegistrations_.push_back(token.Register([hook = lifetimeHook_] {
             if (hook->promise)

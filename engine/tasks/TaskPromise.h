@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/tasks/HookList.h"
 
 namespace engine {
@@ -33,6 +34,12 @@ class PromiseBase : public ListHook {
     ~PromiseBase();
 
     // --- coroutine protocol ---
+    // Frames come from the small blocks: a hint search or a finger loop started after
+    // every re-link takes a frame of the same size again and again.
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        FreeSmallBlock(frame, size);
+    }
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept;
     void unhandled_exception() noexcept;
@@ -93,8 +100,9 @@ class PromiseBase : public ListHook {
     int holders_ = 0;
     WaitBase* continuation_ = nullptr;
     WaitBase* currentWait_ = nullptr;
-    std::vector<CancellationToken> lifetime_;
-    std::vector<CancellationRegistration> lifetimeRegistrations_;
+    std::vector<CancellationToken, SmallBlockAllocator<CancellationToken>> lifetime_;
+    std::vector<CancellationRegistration, SmallBlockAllocator<CancellationRegistration>>
+        lifetimeRegistrations_;
     // Cancel() may still run a callback whose registration was disposed during the
     // same Cancel(); the callback reaches the promise only through this hook, which
     // the promise clears when it dies.

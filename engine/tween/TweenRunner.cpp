@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 
 struct RunnerState {
+    // Room for a busy scene's tweens at once (each counter's shakes and flashes, every
+    // floating text's fade), so that the busiest frame so far grows no list.
+    static constexpr std::size_t kReserved = 256;
+    RunnerState() { tweens.reserve(kReserved); }
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     bool ticking = false;
 };
@@ -101,6 +105,8 @@ void TweenRunner::KillAll() {
         if (!killedAny)
             break;
     }
+    // The next scene's tweens find their room again.
+    state.tweens.reserve(RunnerState::kReserved);
 }
 
 int TweenRunner::ActiveCount() {

@@ -105,6 +105,16 @@ engine::AudioSource* AudioManager::CreateChannel(const engine::AudioClipPtr& cli
     return channel;
 }
 
+void AudioManager::PrepareChannels(std::span<const engine::AudioClipPtr> clips) {
+    for (const engine::AudioClipPtr& clip : clips)
+        if (engine::AudioSource* channel =
+                CreateChannel(clip, IsPickup(clip) ? pickupGroup : defaultGroup))
+            channel->Channel();
+    for (const auto& ref : _pitchChannels)
+        if (engine::AudioSource* channel = ref.Get())
+            channel->Channel();
+}
+
 engine::AudioSource* AudioManager::ClipChannel(const engine::AudioClipPtr& clip) const {
     if (!clip)
         return nullptr;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,9 @@ class AudioManager : public VelmoraKit::Common::MonoSingleton<AudioManager> {
     // The clip's channel, made on `group` when it has none yet; nullptr without a clip.
     engine::AudioSource* CreateChannel(const engine::AudioClipPtr& clip,
                                        const engine::AudioMixerGroup& group);
+    // Makes and opens the channels of these clips, and opens the pitch bank's, ahead of
+    // their first sounds: the first burst of breaks in play then rents and opens nothing.
+    void PrepareChannels(std::span<const engine::AudioClipPtr> clips);
     // True when the clip must be suppressed now; otherwise opens its window.
     bool CheckClipLimit(const engine::AudioClipPtr& clip, float limitTime);
 

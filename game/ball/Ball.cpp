@@ -54,10 +54,15 @@ engine::Collider* Ball::OwnCollider() {
 }
 
 void Ball::Awake() {
+    // Strikes of one step are few; room for them now, not at the first pile-up.
+    _contactPairs.reserve(8);
     if (engine::Renderer* r = renderer.Get()) {
         if (const auto& material = r->SharedMaterial())
             _defaultColor = material->GetColor(colorProperty);
         r->GetPropertyBlock(_propertyBlock);
+        // The colour the flashes write, set once now: the first flash in play then only
+        // overwrites it (its block and the renderer's copy already have the room).
+        SetColor(_defaultColor);
     }
 }
 
@@ -254,7 +259,9 @@ engine::Task<> Ball::TakeDamageAsync(LevelSystem::Ceiling& ceiling,
         audio->Play(damageClip, kStrikeRepeatLimit, damageClipVolume, 1, HapticType::Warning);
     engine::Tween flash = StartRedFlash();
     // Made before the co_await: g++ 12 destroys captures of a lambda written inside one twice.
-    std::function<bool()> flashing = [flash] { return flash.IsActive(); };
+    // It holds the flash by reference (the frame outlives the wait): a pointer is kept
+    // inside the std::function, a copied handle would take a block from the heap.
+    std::function<bool()> flashing = [&flash] { return flash.IsActive(); };
     try {
         co_await engine::WaitWhile(flashing, token);
     } catch (const engine::OperationCanceledException&) {

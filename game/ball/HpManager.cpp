@@ -55,7 +55,7 @@ void HpManager::UpdateHpsPosition() {
 }
 
 engine::Task<void> HpManager::DamageAsync(int damage) {
-    std::vector<engine::Ref<engine::Animator>> breaking = BreakHearts(damage);
+    HeartList breaking = BreakHearts(damage);
     if (auto* camera = CameraSystems::CameraManager::Instance())
         camera->CameraShake({0.5f, 0, 0});
     // The hit stop may outlive the display (a scene change mid-stop).
@@ -72,7 +72,7 @@ engine::Task<void> HpManager::ShowLossAsync(int damage) {
     co_await HideAfterLossAsync(BreakHearts(damage));
 }
 
-std::vector<engine::Ref<engine::Animator>> HpManager::BreakHearts(int damage) {
+HpManager::HeartList HpManager::BreakHearts(int damage) {
     if (damage < 0) {
         engine::Log::Warning("HpManager: damage " + std::to_string(damage) + " counts as 0");
         damage = 0;
@@ -86,7 +86,7 @@ std::vector<engine::Ref<engine::Animator>> HpManager::BreakHearts(int damage) {
     _currentHp = SaturatingAdd(old, -damage);
     UpdateHpsPosition();
 
-    std::vector<engine::Ref<engine::Animator>> breaking;
+    HeartList breaking;
     const int last = std::min(old, static_cast<int>(_hps.size()));
     for (int i = std::max(0, _currentHp); i < last; ++i) {
         engine::Ref<engine::Animator> heart = _hps[static_cast<std::size_t>(i)];
@@ -99,8 +99,7 @@ std::vector<engine::Ref<engine::Animator>> HpManager::BreakHearts(int damage) {
     return breaking;
 }
 
-engine::Task<void> HpManager::HideAfterLossAsync(
-    std::vector<engine::Ref<engine::Animator>> breaking) {
+engine::Task<void> HpManager::HideAfterLossAsync(HeartList breaking) {
     co_await engine::Delay(kShowSeconds, GetCancellationTokenOnDestroy());
 
     Hide();

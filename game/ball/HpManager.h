@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
@@ -71,10 +72,14 @@ class HpManager : public VelmoraKit::Common::MonoSingleton<HpManager> {
 
   private:
     void UpdateHpsPosition();
+    // The hearts a loss breaks, from the small blocks: a loss in play takes nothing from
+    // the heap.
+    using HeartList = std::vector<engine::Ref<engine::Animator>,
+                                  engine::SmallBlockAllocator<engine::Ref<engine::Animator>>>;
     // Steps 1 to 4 of a loss: the display shown, the life points taken, the lost hearts
     // breaking; returns them.
-    std::vector<engine::Ref<engine::Animator>> BreakHearts(int damage);
-    engine::Task<void> HideAfterLossAsync(std::vector<engine::Ref<engine::Animator>> breaking);
+    HeartList BreakHearts(int damage);
+    engine::Task<void> HideAfterLossAsync(HeartList breaking);
     void EndHitStop();
 
     int _maxHp = 0;

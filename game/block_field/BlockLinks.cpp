@@ -199,8 +199,10 @@ void BlockManager::CheckLinksAreFresh() const {
 // What the full pass would leave: each block's quarters follow its links, and each body's
 // views follow its hit points (bodies started in the pass's x-major order).
 void BlockManager::CheckLooksAreFresh() const {
-    std::vector<PuzzleBlock*> body;
-    std::vector<const PuzzleBlock*> seen;
+    // Lists kept from pass to pass: a debug build's frame allocates no more than a release one.
+    std::vector<PuzzleBlock*>& body = _checkBody;
+    std::vector<const PuzzleBlock*>& seen = _checkSeen;
+    seen.clear();
     const KeyBox& b = Keys();
     for (int x = b.minX; x <= b.maxX; ++x)
         for (int y = b.minY; y <= b.maxY; ++y) {

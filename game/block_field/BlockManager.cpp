@@ -56,7 +56,21 @@ void BlockManager::Init(const LevelSystem::LevelParameters& level) {
     // Damaged bodies are listed here between re-links: room for them all up front, so a
     // busy frame does not grow the list.
     _hpTouched.reserve(windowCells * 2);
-    PreloadBlocks(windowCells);
+    // Likewise the gravity pass's row counts and the re-link's rows and bursts.
+    _rowCounts.reserve(windowCells * 2);
+    _changedRows.reserve(windowCells * 2);
+    _pendingBursts.reserve(windowCells * 2);
+    _burstScratch.reserve(windowCells * 2);
+    _checkBody.reserve(windowCells * 2);
+    _checkSeen.reserve(windowCells * 2);
+    // The holders the spawned blocks and their models move under (PuzzleBlock::Init).
+    if (auto* holders = SceneDirectlyManager::Instance()) {
+        holders->ReserveHolder("Blocks", windowCells * 2);
+        holders->ReserveHolder("BlockModels", windowCells * 2);
+    }
+    // The window's worth and two rows more: blocks still breaking or falling out of the
+    // window are rented while their cells fill again.
+    PreloadBlocks(windowCells + 2 * static_cast<std::size_t>(std::max(level.width, 1)));
     if (auto* ceiling = LevelSystem::Ceiling::Instance())
         ceiling->OnCrushRow()
             .Subscribe([this](int y) { LineBreak(y, false, false, false); })

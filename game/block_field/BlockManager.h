@@ -238,6 +238,9 @@ class BlockManager : public VelmoraKit::Common::MonoSingleton<BlockManager> {
     std::vector<PuzzleBlock*> _hpTouched;
     std::vector<PuzzleBlock*> _pendingBursts;
     std::vector<PuzzleBlock*> _burstScratch;
+    // The debug check's lists (CheckLooksAreFresh).
+    mutable std::vector<PuzzleBlock*> _checkBody;
+    mutable std::vector<const PuzzleBlock*> _checkSeen;
     // The keys' bounding box, worked out again only when keys come or go.
     mutable KeyBox _keyBox;
     mutable std::uint64_t _keyBoxVersion = ~std::uint64_t{0};

@@ -7,13 +7,18 @@
 
 namespace Scripts::BlockSystem::BreakClips {
 
-engine::AudioClipPtr For(int biome) {
+std::span<const engine::AudioClipPtr> All() {
     static const std::vector<engine::AudioClipPtr> clips = [] {
         std::vector<engine::AudioClipPtr> loaded;
         for (const std::string& name : BlockSettings::Instance().BlockBreakClips())
             loaded.push_back(engine::AudioClips::Load(name));
         return loaded;
     }();
+    return clips;
+}
+
+engine::AudioClipPtr For(int biome) {
+    const std::span<const engine::AudioClipPtr> clips = All();
     if (clips.empty())
         return nullptr;
     const int last = static_cast<int>(clips.size()) - 1;

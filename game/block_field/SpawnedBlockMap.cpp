@@ -118,6 +118,9 @@ void SpawnedBlockMap::Clear() {
 
 void SpawnedBlockMap::Reserve(std::size_t count) {
     _entries.reserve(count);
+    // The dense index spans the blocks' bounding box, which outgrows their count when
+    // rows empty out: room for twice as many cells, so play does not grow it.
+    _dense.reserve(std::min(static_cast<std::size_t>(kMaxDenseCells), count * 2));
     std::size_t slots = kMinimumSlots;
     while (slots < count * 2)
         slots *= 2;

@@ -28,6 +28,8 @@ class SpawnedBlockMap {
     };
 
     std::size_t Count() const { return _entries.size(); }
+    // Entries it holds without growing (Reserve): what a reader's lists may reserve.
+    std::size_t Capacity() const { return _entries.capacity(); }
     // Changes whenever a key is added or removed (not when values are traded or replaced).
     std::uint64_t KeysVersion() const { return _keysVersion; }
     bool Empty() const { return _entries.empty(); }

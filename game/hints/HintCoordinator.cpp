@@ -77,9 +77,9 @@ engine::Task<> HintCoordinator::HintRequestAsync() {
         HideOverlay();
         co_return;
     }
-    std::vector<Scripts::Puzzle::Analysis::MoveSuggestion> suggestions;
+    std::vector<Scripts::Puzzle::Analysis::MoveSuggestion>& suggestions = _suggestions;
     try {
-        suggestions = co_await _service->BuildSuggestionsAsync(kSuggestions, token);
+        co_await _service->BuildSuggestionsAsync(kSuggestions, suggestions, token);
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Cancellation.h"
 #include "engine/scene/GameObject.h"
@@ -74,4 +75,6 @@ class HintCoordinator : public VelmoraKit::Common::MonoSingleton<HintCoordinator
     bool _quietAsked = false;  // the request at the end of this quiet time was made
     std::unique_ptr<Scripts::Puzzle::Analysis::IMoveSuggestionService> _service;
     std::optional<engine::CancellationTokenSource> _hintCts;
+    // The answers of the latest search, kept from request to request.
+    std::vector<Scripts::Puzzle::Analysis::MoveSuggestion> _suggestions;
 };

@@ -12,9 +12,12 @@ namespace Scripts::Puzzle::Analysis {
 class IMoveSuggestionService {
   public:
     virtual ~IMoveSuggestionService() = default;
-    // At most max(1, maxCount) suggestions, best first.
-    virtual engine::Task<std::vector<MoveSuggestion>> BuildSuggestionsAsync(
-        int maxCount, engine::CancellationToken cancellation) = 0;
+    // Puts at most max(1, maxCount) suggestions, best first, into `answers` (emptied
+    // first): the caller keeps the list from search to search, so a search asked after
+    // every re-link reuses its room. `answers` must outlive the task; a search that is
+    // cancelled leaves it alone from then on.
+    virtual engine::Task<> BuildSuggestionsAsync(int maxCount, std::vector<MoveSuggestion>& answers,
+                                                 engine::CancellationToken cancellation) = 0;
 };
 
 }  // namespace Scripts::Puzzle::Analysis

@@ -81,19 +81,30 @@ PuzzleBlock* LinkSuggestionService::BestOfBiome(int biome, GridPos target, const
     return best;
 }
 
-engine::Task<std::vector<MoveSuggestion>> LinkSuggestionService::BuildSuggestionsAsync(
-    int maxCount, engine::CancellationToken cancellation) {
-    co_return BuildSuggestions(maxCount, cancellation);
+engine::Task<> LinkSuggestionService::BuildSuggestionsAsync(
+    int maxCount, std::vector<MoveSuggestion>& answers, engine::CancellationToken cancellation) {
+    BuildSuggestions(maxCount, answers, cancellation);
+    co_return;
 }
 
 std::vector<MoveSuggestion> LinkSuggestionService::BuildSuggestions(
     int maxCount, const engine::CancellationToken& cancellation) {
+    std::vector<MoveSuggestion> answers;
+    BuildSuggestions(maxCount, answers, cancellation);
+    return answers;
+}
+
+void LinkSuggestionService::BuildSuggestions(int maxCount, std::vector<MoveSuggestion>& out,
+                                             const engine::CancellationToken& cancellation) {
+    // Room for as many blocks as the field holds without growing, taken at the first
+    // search: later ones, with more blocks in the window, find it there.
+    const std::size_t room = std::max(_grid.Count(), _grid.Capacity());
     BlockIndex& index = _index;
     index.clear();
-    index.reserve(_grid.Count());
+    index.reserve(room);
     std::vector<GridPos>& scan = _scan;
     scan.clear();
-    scan.reserve(_grid.Count());
+    scan.reserve(room);
     for (const auto& [pos, block] : _grid) {
         index.try_emplace(block, pos);
         scan.push_back(pos);
@@ -102,7 +113,7 @@ std::vector<MoveSuggestion> LinkSuggestionService::BuildSuggestions(
     std::sort(scan.begin(), scan.end(),
               [](GridPos a, GridPos b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
 
-    std::vector<MoveSuggestion> out;
+    out.clear();
     out.reserve(32);  // one block for the answers of a usual field
     AddInsertionMoves(index, scan, cancellation, out);
     if (out.empty())
@@ -121,7 +132,6 @@ std::vector<MoveSuggestion> LinkSuggestionService::BuildSuggestions(
     const auto keep = static_cast<std::size_t>(std::max(1, maxCount));
     if (out.size() > keep)
         out.resize(keep);
-    return out;
 }
 
 void LinkSuggestionService::AddInsertionMoves(const BlockIndex& index,

@@ -39,9 +39,12 @@ class LinkSuggestionService final : public IMoveSuggestionService {
 
     // Already completed when it returns. Throws OperationCanceledException (as the task's
     // failure) when cancellation is requested during the insertion scan.
-    engine::Task<std::vector<MoveSuggestion>> BuildSuggestionsAsync(
-        int maxCount, engine::CancellationToken cancellation) override;
-    // The same search, answered directly.
+    engine::Task<> BuildSuggestionsAsync(int maxCount, std::vector<MoveSuggestion>& answers,
+                                         engine::CancellationToken cancellation) override;
+    // The same search, answered directly into `answers` (emptied first).
+    void BuildSuggestions(int maxCount, std::vector<MoveSuggestion>& answers,
+                          const engine::CancellationToken& cancellation = {});
+    // The same, in a list of its own.
     std::vector<MoveSuggestion> BuildSuggestions(
         int maxCount, const engine::CancellationToken& cancellation = {});
 

@@ -16,14 +16,18 @@ constexpr float kSameSqrDistance = 1e-10f;
 constexpr float kDirectionEpsilon = 0.00001f;
 constexpr float kTrimMargin = 0.0001f;
 constexpr float kMinSegmentSeconds = 0.0001f;
+// Start, corner, assist point, end.
+constexpr std::size_t kMostPathPoints = 4;
 
 bool Differ(Vec3 a, Vec3 b) {
     return (a - b).SqrMagnitude() >= kSameSqrDistance;
 }
 
 // S, the corner, the assist point on the horizontal leg (when `withAssist`), then `end`.
-std::vector<Vec3> LegPath(Vec3 S, Vec3 C, Vec3 end, bool withAssist, float endAssistRatio) {
-    std::vector<Vec3> path{S};
+void LegPath(Vec3 S, Vec3 C, Vec3 end, bool withAssist, float endAssistRatio,
+             std::vector<Vec3>& path) {
+    path.clear();
+    path.push_back(S);
     if (Differ(C, S))
         path.push_back(C);
     if (withAssist) {
@@ -34,7 +38,6 @@ std::vector<Vec3> LegPath(Vec3 S, Vec3 C, Vec3 end, bool withAssist, float endAs
     }
     if (Differ(end, path.back()))
         path.push_back(end);
-    return path;
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -45,13 +48,20 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 SwipePaths BuildSwipePaths(Vec3 s, Vec3 e, const SwipePathShape& shape) {
+    SwipePaths paths;
+    BuildSwipePaths(s, e, shape, paths);
+    return paths;
+}
+
+void BuildSwipePaths(Vec3 s, Vec3 e, const SwipePathShape& shape, SwipePaths& paths) {
+    paths.move.reserve(kMostPathPoints);
+    paths.line.reserve(kMostPathPoints);
     const float z = s.z - shape.backOffset;
     const Vec3 S{s.x, s.y, z};
     const Vec3 E{e.x, e.y, z};
     const Vec3 C{s.x, e.y, z};
     const bool withAssist = S.x != E.x && shape.endAssistRatio > 0;
-    SwipePaths paths;
-    paths.move = LegPath(S, C, E, withAssist, shape.endAssistRatio);
+    LegPath(S, C, E, withAssist, shape.endAssistRatio, paths.move);
 
     // The line stops short of the end, along the last leg, so the arrow head sits on it.
     const Vec3 P = paths.move.size() >= 2 ? paths.move[paths.move.size() - 2] : S;
@@ -62,8 +72,7 @@ SwipePaths BuildSwipePaths(Vec3 s, Vec3 e, const SwipePathShape& shape) {
         direction = (E - P) / d;
     else if (d > 0)
         direction = {};
-    paths.line = LegPath(S, C, E - direction * trim, withAssist, shape.endAssistRatio);
-    return paths;
+    LegPath(S, C, E - direction * trim, withAssist, shape.endAssistRatio, paths.line);
 }
 
 void SwipeTutorial::Set(engine::GameObject* start, engine::GameObject* end) {
@@ -81,7 +90,7 @@ void SwipeTutorial::ApplyVisibility(bool visible) {
     for (engine::LineRenderer* renderer : {line.Get(), lineShadow.Get()})
         if (renderer)
             renderer->SetEnabled(visible);
-    SetShown(arrowHead, visible && _movePath.size() >= 2);
+    SetShown(arrowHead, visible && _paths.move.size() >= 2);
     SetShown(finger, visible);
     _isHidden = !visible;
 }
@@ -110,13 +119,12 @@ void SwipeTutorial::ForceRebuild(bool restartLoop) {
 }
 
 void SwipeTutorial::BuildAndApply(Vec3 s, Vec3 e) {
-    SwipePaths paths = BuildSwipePaths(s, e, {backOffset, lineEndOffset, endAssistRatio});
-    _movePath = std::move(paths.move);
-    _linePath = std::move(paths.line);
+    BuildSwipePaths(s, e, {backOffset, lineEndOffset, endAssistRatio}, _paths);
     for (engine::LineRenderer* renderer : {line.Get(), lineShadow.Get()})
         if (renderer) {
             renderer->SetUseWorldSpace(true);
-            renderer->SetPositions(_linePath);
+            renderer->ReservePositions(kMostPathPoints);
+            renderer->SetPositions(_paths.line);
         }
     ApplyArrowHead();
 }
@@ -125,10 +133,10 @@ void SwipeTutorial::BuildAndApply(Vec3 s, Vec3 e) {
 // to +y or -y on a vertical one (the art points along its right axis).
 void SwipeTutorial::ApplyArrowHead() {
     engine::GameObject* arrow = arrowHead.Get();
-    if (!arrow || _isHidden || _movePath.size() < 2)
+    if (!arrow || _isHidden || _paths.move.size() < 2)
         return;
-    const Vec3 to = _movePath.back();
-    const Vec3 leg = to - _movePath[_movePath.size() - 2];
+    const Vec3 to = _paths.move.back();
+    const Vec3 leg = to - _paths.move[_paths.move.size() - 2];
     float degrees = 0;
     if (std::fabs(leg.x) >= std::fabs(leg.y))
         degrees = leg.x >= 0 ? 0.0f : 180.0f;
@@ -184,62 +192,100 @@ void SwipeTutorial::Update() {
 }
 
 void SwipeTutorial::RestartFingerLoop() {
-    StopFingerLoop();
-    _cts.emplace();
     ++_loopsStarted;
-    FingerLoopAsync(_cts->Token()).Forget();
+    _loopWanted = true;
+    _step = FingerStep::Top;
+    if (!finger)
+        return;
+    // The fresh pass takes its first step at once; the loop's next step is a frame later.
+    AdvanceFinger();
+    _restartFrame = engine::Time::FrameCount();
+    if (!_loopRunning)
+        FingerLoopAsync().Forget();
 }
 
 void SwipeTutorial::StopFingerLoop() {
-    if (!_cts)
-        return;
-    // Cancelling resumes the loop here to unwind it; take the source out first.
-    engine::CancellationTokenSource running = std::move(*_cts);
-    _cts.reset();
-    running.Cancel();
+    // The loop ends at its next frame, without another step.
+    _loopWanted = false;
 }
 
-// One coroutine for the whole loop, its passes inline and its path in a buffer kept from
-// pass to pass: a pass then allocates nothing (a coroutine per pass, a copied path and
-// the waits' lifetime hooks did, every few seconds of a tutorial level).
-engine::Task<> SwipeTutorial::FingerLoopAsync(engine::CancellationToken token) {
-    if (!finger)
-        co_return;
+// One coroutine for as long as the loop is wanted, its steps in AdvanceFinger and its
+// path in a buffer kept from pass to pass: a pass, a restart and a stop allocate nothing.
+engine::Task<> SwipeTutorial::FingerLoopAsync() {
+    _loopRunning = true;
+    struct NotRunningOnExit {
+        bool& running;
+        ~NotRunningOnExit() { running = false; }
+    } notRunning{_loopRunning};
+    while (_loopWanted) {
+        co_await engine::NextFrame();
+        if (!_loopWanted)
+            break;
+        // A restart earlier in this frame already took the fresh pass's step.
+        if (_restartFrame != engine::Time::FrameCount())
+            AdvanceFinger();
+    }
+}
+
+void SwipeTutorial::AdvanceFinger() {
     auto place = [this](Vec3 at) {
         if (engine::GameObject* hand = finger.Get())
             hand->transform().SetPosition(at);
     };
+    const std::vector<Vec3>& points = _passPath;
     for (;;) {
-        while (_isHidden || _movePath.size() < 2)
-            co_await engine::NextFrame(token);
-        // A pass runs on the path as it was when the pass began.
-        _passPath.assign(_movePath.begin(), _movePath.end());
-        const std::vector<Vec3>& points = _passPath;
-        float total = 0;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i)
-            total += Vec3::Distance(points[i], points[i + 1]);
-        const int legs = pingPong ? 2 : 1;
-        for (int leg = 0; leg < legs; ++leg) {
-            if (leg == 1)
-                std::reverse(_passPath.begin(), _passPath.end());
-            if (total <= 0) {
-                // A path of one point: stand there a frame rather than loop without waiting.
-                place(points.back());
-                co_await engine::NextFrame(token);
-                continue;
+        switch (_step) {
+            case FingerStep::Top: {
+                if (_isHidden || _paths.move.size() < 2)
+                    return;  // wait a frame for a path
+                // A pass runs on the path as it was when the pass began.
+                _passPath.reserve(kMostPathPoints);
+                _passPath.assign(_paths.move.begin(), _paths.move.end());
+                _passLength = 0;
+                for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                    _passLength += Vec3::Distance(points[i], points[i + 1]);
+                _legs = pingPong ? 2 : 1;
+                _leg = 0;
+                _step = FingerStep::LegStart;
+                break;
             }
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                const Vec3 from = points[i];
-                const Vec3 to = points[i + 1];
-                const float segment =
-                    std::max(duration * Vec3::Distance(from, to) / total, kMinSegmentSeconds);
-                float t = 0;
-                while (t < segment) {
-                    t += engine::Time::DeltaTime();
-                    place(from + (to - from) * std::min(t / segment, 1.0f));
-                    co_await engine::NextFrame(token);
+            case FingerStep::LegStart:
+                if (_leg == 1)
+                    std::reverse(_passPath.begin(), _passPath.end());
+                if (_passLength <= 0) {
+                    // A path of one point: stand there a frame rather than loop without waiting.
+                    place(points.back());
+                    _step = FingerStep::Stood;
+                    return;
+                }
+                _segment = 0;
+                _step = FingerStep::SegmentStart;
+                break;
+            case FingerStep::Stood:
+            case FingerStep::SegmentStart:
+                if (_step == FingerStep::Stood || _segment + 1 >= points.size()) {
+                    ++_leg;
+                    _step = _leg < _legs ? FingerStep::LegStart : FingerStep::Top;
+                    break;
+                }
+                _segmentSeconds = std::max(
+                    duration * Vec3::Distance(points[_segment], points[_segment + 1]) / _passLength,
+                    kMinSegmentSeconds);
+                _segmentTime = 0;
+                _step = FingerStep::Moving;
+                break;
+            case FingerStep::Moving: {
+                const Vec3 from = points[_segment];
+                const Vec3 to = points[_segment + 1];
+                if (_segmentTime < _segmentSeconds) {
+                    _segmentTime += engine::Time::DeltaTime();
+                    place(from + (to - from) * std::min(_segmentTime / _segmentSeconds, 1.0f));
+                    return;  // wait a frame
                 }
                 place(to);
+                ++_segment;
+                _step = FingerStep::SegmentStart;
+                break;
             }
         }
     }

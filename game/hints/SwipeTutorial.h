@@ -10,12 +10,14 @@
 // The path lies backOffset in front of the start point (toward the viewer, -z), so it is
 // drawn over the blocks. Start and end closer than hideDistance hide line, arrow and
 // finger; the finger loop then waits. Every Set and every enabling starts a fresh finger
-// loop; disabling stops it; a rebuild leaves a pass under way on the old path.
+// loop; disabling stops it; a rebuild leaves a pass under way on the old path. One
+// coroutine drives the finger while it is wanted: a restart starts the pass over in it
+// rather than cancelling it, so hints shown after every re-link throw and allocate nothing.
 //
 // A per-scene manager; its finger, line and arrow head are scene objects under its own
 // object. It lives with the hints, which show it too. Main thread only.
 
-#include <optional>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Cancellation.h"
@@ -42,6 +44,9 @@ struct SwipePathShape {
 // Vertical first, then horizontal, all at depth s.z - backOffset; points closer than
 // 1e-5 (squared 1e-10) to the one before are left out.
 SwipePaths BuildSwipePaths(engine::Vec3 s, engine::Vec3 e, const SwipePathShape& shape);
+// The same into `paths`, reusing its lists' room (the overlay rebuilds as blocks move).
+void BuildSwipePaths(engine::Vec3 s, engine::Vec3 e, const SwipePathShape& shape,
+                     SwipePaths& paths);
 
 class SwipeTutorial : public VelmoraKit::Common::MonoSingleton<SwipeTutorial> {
   public:
@@ -68,8 +73,8 @@ class SwipeTutorial : public VelmoraKit::Common::MonoSingleton<SwipeTutorial> {
 
     engine::GameObject* StartPos() const { return _startPos.Get(); }
     engine::GameObject* EndPos() const { return _endPos.Get(); }
-    const std::vector<engine::Vec3>& MovePath() const { return _movePath; }
-    const std::vector<engine::Vec3>& LinePath() const { return _linePath; }
+    const std::vector<engine::Vec3>& MovePath() const { return _paths.move; }
+    const std::vector<engine::Vec3>& LinePath() const { return _paths.line; }
     bool IsHidden() const { return _isHidden; }
     // Finger loops started so far (for tests: a rebuild does not start one).
     int FingerLoopsStarted() const { return _loopsStarted; }
@@ -89,14 +94,31 @@ class SwipeTutorial : public VelmoraKit::Common::MonoSingleton<SwipeTutorial> {
     void ApplyArrowHead();
     void RestartFingerLoop();
     void StopFingerLoop();
-    engine::Task<> FingerLoopAsync(engine::CancellationToken token);
+    // Moves the finger on to its next wait: one frame's step of the pass under way.
+    void AdvanceFinger();
+    engine::Task<> FingerLoopAsync();
+
+    // Where the finger is in its loop: waiting for a path, at the start of a leg, standing
+    // a frame on a path of one point, at the start of a segment, or moving along one.
+    enum class FingerStep { Top, LegStart, Stood, SegmentStart, Moving };
 
     engine::Ref<engine::GameObject> _startPos;
     engine::Ref<engine::GameObject> _endPos;
-    std::vector<engine::Vec3> _movePath;
-    std::vector<engine::Vec3> _linePath;
-    // The finger loop's copy of _movePath for the pass under way.
+    SwipePaths _paths;
+    // The finger loop's copy of the move path for the pass under way.
     std::vector<engine::Vec3> _passPath;
+    FingerStep _step = FingerStep::Top;
+    float _passLength = 0;
+    int _legs = 1;
+    int _leg = 0;
+    std::size_t _segment = 0;
+    float _segmentSeconds = 0;
+    float _segmentTime = 0;
+    // The loop is wanted (enabled since the last start) / its coroutine is alive / the
+    // frame in which a restart took the fresh pass's first step.
+    bool _loopWanted = false;
+    bool _loopRunning = false;
+    std::int64_t _restartFrame = -1;
     engine::Vec3 _lastStartRaw{};
     engine::Vec3 _lastEndRaw{};
     double _nextRebuildTime = 0;
@@ -104,7 +126,6 @@ class SwipeTutorial : public VelmoraKit::Common::MonoSingleton<SwipeTutorial> {
     engine::Vec3 _endFixedWorld{};
     bool _hasEndFixed = false;
     bool _lastEndDynamic = true;
-    std::optional<engine::CancellationTokenSource> _cts;
     int _loopsStarted = 0;
 };
 

@@ -44,8 +44,16 @@ class PoolManager : public MonoSingleton<PoolManager> {
         if (!pool)
             return nullptr;
         T& instance = pool->Rent();
-        if (!_poolDictionary.contains(instance.InstanceId()))
+        if (!_poolDictionary.contains(instance.InstanceId())) {
             RecordInstance(instance.InstanceId(), pool->TemplateName());
+            // A new instance: its return will put it under the pool's holder, so the
+            // holder makes room now, while the pool grows anyway.
+            const InstanceRecord* record = RecordOf(instance.InstanceId());
+            if (engine::GameObject* parent =
+                    record && record->parent ? record->parent->Get() : nullptr)
+                parent->transform().ReserveChildren(
+                    static_cast<std::size_t>(pool->ActiveCount() + pool->InactiveCount()));
+        }
         return &instance;
     }
 

@@ -29,6 +29,10 @@ void SceneDirectlyManager::AllResetsParent() {
         Restore(entry);
 }
 
+void SceneDirectlyManager::ReserveHolder(std::string_view key, std::size_t children) {
+    HolderFor(key).transform().ReserveChildren(children);
+}
+
 engine::GameObject* SceneDirectlyManager::Holder(std::string_view key) const {
     auto it = _parents.find(key);
     return it == _parents.end() ? nullptr : it->second.Get();

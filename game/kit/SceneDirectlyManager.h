@@ -8,6 +8,7 @@
 // parents are restored. Moving or restoring keeps the world pose. Once an object and a
 // holder are known, moving it again allocates nothing.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirec
     // ResetsParent for every object ever moved that still exists.
     void AllResetsParent();
 
+    // Makes the holder of `key` now, with room for `children`: a field that knows how
+    // many blocks its window holds moves them in during play without growing its list.
+    void ReserveHolder(std::string_view key, std::size_t children);
+
     // The holder of `key`, or nullptr when none was made (or it is gone).
     engine::GameObject* Holder(std::string_view key) const;
 
@@ -48,7 +53,10 @@ class SceneDirectlyManager : public VelmoraKit::Common::MonoSingleton<SceneDirec
                        std::equal_to<std::int64_t>,
                        engine::SmallBlockAllocator<std::pair<const std::int64_t, DefaultParent>>>
         _defaultParentDictionary;
-    // The recorded objects by the instance id of their first parent.
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> _childrenOfParent;
+    // The recorded objects by the instance id of their first parent; small blocks too.
+    using Children = std::vector<std::int64_t, engine::SmallBlockAllocator<std::int64_t>>;
+    std::unordered_map<std::int64_t, Children, std::hash<std::int64_t>, std::equal_to<std::int64_t>,
+                       engine::SmallBlockAllocator<std::pair<const std::int64_t, Children>>>
+        _childrenOfParent;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _parents;
 };

@@ -45,8 +45,14 @@ class SceneObjectPool final : public IPoolStatus {
 
     T& Rent() {
         T* instance = PopIdle();
-        if (!instance)
+        if (!instance) {
             instance = &CreateInstance();
+            // Every instance comes back: room for it in the idle stack now, while the
+            // pool grows anyway, rather than at its return in the middle of play.
+            const std::size_t total = _activeList.size() + _inactiveStack.size() + 1;
+            if (_inactiveStack.capacity() < total)
+                _inactiveStack.reserve(std::max(total, 2 * _inactiveStack.capacity()));
+        }
         _activeList.emplace_back(instance);
         _rentStream.OnNext(instance);
         PublishStatus();

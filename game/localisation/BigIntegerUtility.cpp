@@ -31,8 +31,7 @@ constexpr UnitTable kUnitTables[] = {
 };
 
 // Digits with a comma between groups of three and a leading minus: -12,345.
-std::string Grouped(const BigInteger& value) {
-    const std::string digits = value.ToString();
+std::string Grouped(const std::string& digits) {
     const std::size_t first = digits.front() == '-' ? 1 : 0;
     std::string out = digits.substr(0, first);
     const std::size_t count = digits.size() - first;
@@ -42,6 +41,10 @@ std::string Grouped(const BigInteger& value) {
         out.push_back(digits[first + i]);
     }
     return out;
+}
+
+std::string Grouped(const BigInteger& value) {
+    return Grouped(value.ToString());
 }
 
 BigInteger PowerOfTen(int exponent) {
@@ -108,6 +111,30 @@ std::string BigIntegerUtility::Format(const BigInteger& value, DeviceLanguage la
     }
     const BigInteger d = (value / PowerOfTen(e)) % 10;
     return q.ToString() + "." + d.ToString() + std::string(units[k]);
+}
+
+std::string BigIntegerUtility::Format(std::int64_t value) {
+    return Format(value, LanguageAsset::Instance().CurrentSelectLanguage());
+}
+
+std::string BigIntegerUtility::Format(std::int64_t value, DeviceLanguage language) {
+    if (value < 1000)
+        return Grouped(std::to_string(value));
+    const Units& units = UnitsOf(language);
+    std::int64_t q = value;
+    std::int64_t unit = 1;  // 1000 to the power k
+    std::size_t k = 0;
+    while (q >= 1000 && k + 1 < units.size()) {
+        q /= 1000;
+        unit *= 1000;
+        ++k;
+    }
+    const std::int64_t d = value / (unit / 10) % 10;
+    std::string out = std::to_string(q);
+    out += '.';
+    out += static_cast<char>('0' + d);
+    out += units[k];
+    return out;
 }
 
 BigInteger BigIntegerUtility::ShiftLeft(BigInteger value, BigInteger shift) {

@@ -10,6 +10,7 @@
 // -5 by 1 is -3). A negative count throws ArgumentOutOfRangeError for "shift".
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ class BigIntegerUtility {
     static std::string Format(const engine::BigInteger& value);
     // With the units of `language` (English's for a language without a table).
     static std::string Format(const engine::BigInteger& value, engine::DeviceLanguage language);
+    // The same for a count that fits 64 bits, without big-integer arithmetic: counters
+    // write their counts every frame they change.
+    static std::string Format(std::int64_t value);
+    static std::string Format(std::int64_t value, engine::DeviceLanguage language);
     static const Units& UnitsOf(engine::DeviceLanguage language);
 
     static engine::BigInteger ShiftLeft(engine::BigInteger value, engine::BigInteger shift);

@@ -1,7 +1,10 @@
 #include "game/rewards/WorldTextManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenFactory.h"
 #include "game/kit/PoolManager.h"
@@ -35,6 +38,32 @@ void WorldTextManager::ShowMessage(int templateIndex, std::string text, float si
     }
     ++_shown;
     StartFade(*worldText, {fadeDelay, fadeDuration, fadeEase});
+}
+
+void WorldTextManager::Preload(int count) {
+    std::vector<WorldText*> made;
+    made.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (const TextTemplate& templ : textTemplates) {
+        made.clear();
+        for (int i = 0; i < count; ++i)
+            if (WorldText* text = PoolManager::Rent<WorldText>(templ)) {
+                // Shown once, as ShowMessage does, so that its parts (its body among them)
+                // have been enabled before play needs them.
+                text->transform().SetParent(&transform());
+                text->gameObject().SetActive(true);
+                made.push_back(text);
+            }
+        for (WorldText* text : made)
+            PoolManager::RePool(text);
+    }
+    _preloaded = static_cast<std::size_t>(std::max(count, 0)) * textTemplates.size();
+}
+
+void WorldTextManager::Start() {
+    // The counters show theirs under the camera, so that they follow it: room for them
+    // there too, now that the scene's camera is enabled.
+    if (engine::Camera* camera = engine::Camera::main())
+        camera->transform().ReserveChildren(camera->transform().Children().size() + _preloaded);
 }
 
 void WorldTextManager::StartFade(WorldText& text, const WorldTextFade& fade) {

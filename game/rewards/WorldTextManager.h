@@ -37,13 +37,23 @@ class WorldTextManager : public VelmoraKit::Common::MonoSingleton<WorldTextManag
                     motion.drag, fade.delay, fade.duration, fade.ease, parent);
     }
 
+    // Makes `count` texts of each template now and puts them back idle, each shown once
+    // under this manager as ShowMessage does (and, at Start, makes room for them all
+    // under the main camera): a level's texts then come from the pools, and the lists
+    // that hold them have their room.
+    void Preload(int count);
+
     // Floating texts out of the pool right now.
     int ShownCount() const { return _shown; }
+
+  protected:
+    void Start() override;
 
   private:
     void StartFade(WorldText& text, const WorldTextFade& fade);
 
     int _shown = 0;
+    std::size_t _preloaded = 0;
 };
 
 }  // namespace Scripts::Player

@@ -1,5 +1,8 @@
 #include "game/scenes/BlockScene.h"
 
+#include <string_view>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
@@ -16,6 +19,7 @@
 #include "game/ball/BallManager.h"
 #include "game/ball/HpManager.h"
 #include "game/block_field/BlockManager.h"
+#include "game/block_field/BreakClips.h"
 #include "game/block_field/InputManager.h"
 #include "game/blocks/BlockSettings.h"
 #include "game/game_flow/GameStateReport.h"
@@ -267,6 +271,18 @@ void BuildBlockScene() {
     report.nextButton = results.next;
     report.retryButton = results.retry;
     report.levels = screens.levels;
+
+    // Every effect's channel made and opened now, last so that the scene's objects keep
+    // their order: the first sound of each in play, a burst of breaks of every kind
+    // included, rents nothing from the pool.
+    if (auto* audio = Services::AudioManager::Instance()) {
+        std::vector<engine::AudioClipPtr> clips;
+        for (std::string_view name : Services::GameClips::kEffects)
+            clips.push_back(engine::AudioClips::Load(name));
+        for (const engine::AudioClipPtr& clip : BlockSystem::BreakClips::All())
+            clips.push_back(clip);
+        audio->PrepareChannels(clips);
+    }
 }
 
 }  // namespace Scenes

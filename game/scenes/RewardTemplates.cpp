@@ -163,7 +163,11 @@ RewardEffects BuildRewardWorld() {
     using namespace Scripts::Player;
     auto& assets = engine::RenderAssets::Shared();
     using VelmoraKit::Common::AddManager;
-    AddManager<WorldTextManager>().textTemplates = MakeWorldTextTemplates();
+    WorldTextManager& texts = AddManager<WorldTextManager>();
+    texts.textTemplates = MakeWorldTextTemplates();
+    // As many of each as a busy stretch of play shows at once.
+    constexpr int kPreloadedTexts = 16;
+    texts.Preload(kPreloadedTexts);
 
     RewardEffects effects;
     effects.gems =

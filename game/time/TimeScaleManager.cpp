@@ -90,7 +90,7 @@ void TimeScaleManager::RemoveTimeScale(const std::string& key) {
     _timeStates.Remove(KeyState(key));
 }
 
-void TimeScaleManager::HitStop(float duration, float timeScale, std::function<void()> onComplete) {
+void TimeScaleManager::HitStop(float duration, float timeScale, TimeStateCallback onComplete) {
     if (!IsUsableScale(timeScale)) {
         engine::Log::Warning("HitStop time scale " + std::to_string(timeScale) +
                              " is not usable; 0 is used instead");

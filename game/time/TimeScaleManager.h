@@ -38,7 +38,7 @@ class TimeScaleManager : public VelmoraKit::Common::MonoSingleton<TimeScaleManag
     // Slows the game to `timeScale` at once for `duration` real seconds, then runs
     // `onComplete` (may be empty). A negative or non-finite scale counts as 0 (with a
     // warning); a negative duration as 0.
-    void HitStop(float duration, float timeScale, std::function<void()> onComplete = {});
+    void HitStop(float duration, float timeScale, TimeStateCallback onComplete = {});
 
     // Slowdowns in force (hit stops and named ones).
     std::size_t ActiveStateCount() const { return _timeStates.Count(); }

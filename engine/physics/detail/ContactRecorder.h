@@ -40,6 +40,16 @@ struct ContactEvent {
 
 class ContactRecorder final : public b2ContactListener {
   public:
+    // Room for a busy step's contacts up front, so the first pile-up in play (the ball
+    // among falling blocks and items) grows no list.
+    ContactRecorder() {
+        constexpr std::size_t kContacts = 32;
+        events_.reserve(kContacts);
+        delivering_.reserve(kContacts);
+        impulseLinks_.reserve(kContacts);
+        touching_.reserve(kContacts);
+        receivers_.reserve(kContacts);
+    }
     // Forgets which contacts of the last step still collect impulses.
     void BeginStep() { impulseLinks_.clear(); }
     void BeginContact(b2Contact* contact) override;

@@ -45,6 +45,10 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, kDefaultGravity)), epoch_(g_next
     // Nothing sleeps: a body resting on a block that is moved away must fall at once,
     // and the game has only a handful of moving bodies.
     world_.SetAllowSleeping(false);
+    // Room for the records of a scene's bodies (the ball, the items, the pooled texts):
+    // a pooled object's first enabling in play then grows no list.
+    constexpr std::size_t kBodies = 256;
+    rigidbodies_.reserve(kBodies);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -171,6 +175,13 @@ ColliderRecord& PhysicsWorld::EnableCollider(Collider& collider) {
         record->active = true;
         record->order = nextOrder_++;
         activeColliders_.push_back(record);
+        // The step's lists of colliders to sync hold at most every active one: they grow
+        // with this list (when colliders are enabled, as a pool fills), not in a step.
+        if (toSync_.capacity() < activeColliders_.capacity()) {
+            toSync_.reserve(activeColliders_.capacity());
+            listed_.reserve(activeColliders_.capacity());
+            moved_.reserve(activeColliders_.capacity());
+        }
         const auto at = std::lower_bound(
             byTransform_.begin(), byTransform_.end(), record->transform,
             [](const auto& entry, const Transform* t) { return std::less<>()(entry.first, t); });

@@ -38,11 +38,11 @@ class SteadyPlayAllocationTest : public engine::testing::SceneFixture,
     std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
 };
 
-// Off until the last allocations of a frame are gone: a burst of breaks that sounds more
-// channels at once than any frame before rents new ones from the audio pool (level 5,
-// some 60 frames after the warm-up), and the hint search's coroutine frames and answer
-// list (levels 1-10) still take from the heap.
-TEST_P(SteadyPlayAllocationTest, DISABLED_AFrameOfPlayAllocatesNothingOnceWarm) {
+// Pins what busy frames took from the heap: a burst of breaks of a kind not heard yet
+// renting a channel, each hint search's coroutine frames, linked source and answer list
+// and its finger loop's restart (levels 1-10), the first "+n" text or heart loss growing
+// a list, and a level with a crushing ceiling running out of pooled blocks.
+TEST_P(SteadyPlayAllocationTest, AFrameOfPlayAllocatesNothingOnceWarm) {
     engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, GetParam());
     engine().Boot(kGameScene);
     Step(10);

@@ -63,6 +63,27 @@ TEST(HapticsTest, NoneIsIgnoredAndPulsesAreClampedAndRecordedWithTheirFrame) {
                                        HapticEvent{K::Pulse, 0, HapticType::None, 5000, 100}));
 }
 
+// Pins the recorder growing without end over a long headless run (and allocating as it
+// grew): past its capacity it keeps the latest events, in order, and counts the rest.
+TEST(HapticsTest, TheRecorderKeepsItsLatestEventsInTheRoomItMadeUpFront) {
+    RecordingHapticBackend recorder;
+    const auto* room = recorder.Events().data();
+    const int total = static_cast<int>(RecordingHapticBackend::kCapacity) * 2 + 7;
+    for (int i = 0; i < total; ++i)
+        recorder.Pulse(i, 1);
+    const auto& events = recorder.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_LE(events.size(), RecordingHapticBackend::kCapacity);
+    EXPECT_EQ(events.data(), room) << "the list never moved to a bigger block";
+    EXPECT_EQ(events.back().milliseconds, total - 1);
+    EXPECT_EQ(recorder.Dropped() + events.size(), static_cast<std::size_t>(total));
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i].milliseconds, events[i - 1].milliseconds + 1);
+    recorder.Clear();
+    EXPECT_TRUE(recorder.Events().empty());
+    EXPECT_EQ(recorder.Dropped(), 0u);
+}
+
 TEST(SdlRumbleBackendTest, WithoutAControllerEveryCallIsSilentlyNothing) {
     LogCapture log;
     SdlRumbleBackend rumble;

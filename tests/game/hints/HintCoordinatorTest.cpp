@@ -22,14 +22,14 @@ using Scripts::Tutorial::SwipeTutorial;
 // released, as a search that takes its time would.
 class FakeSearch final : public IMoveSuggestionService {
   public:
-    engine::Task<std::vector<MoveSuggestion>> BuildSuggestionsAsync(
-        int maxCount, engine::CancellationToken cancellation) override {
+    engine::Task<> BuildSuggestionsAsync(int maxCount, std::vector<MoveSuggestion>& answers,
+                                         engine::CancellationToken cancellation) override {
         ++calls;
         lastMaxCount = maxCount;
         std::vector<MoveSuggestion> mine = answer;  // the answer as it was when asked
         if (hold)
             co_await engine::WaitUntil([this] { return !hold; }, cancellation);
-        co_return mine;
+        answers = std::move(mine);
     }
 
     std::vector<MoveSuggestion> answer;
@@ -42,9 +42,9 @@ class FakeSearch final : public IMoveSuggestionService {
 class SearchHandle final : public IMoveSuggestionService {
   public:
     explicit SearchHandle(FakeSearch& search) : search_(search) {}
-    engine::Task<std::vector<MoveSuggestion>> BuildSuggestionsAsync(
-        int maxCount, engine::CancellationToken cancellation) override {
-        return search_.BuildSuggestionsAsync(maxCount, std::move(cancellation));
+    engine::Task<> BuildSuggestionsAsync(int maxCount, std::vector<MoveSuggestion>& answers,
+                                         engine::CancellationToken cancellation) override {
+        return search_.BuildSuggestionsAsync(maxCount, answers, std::move(cancellation));
     }
 
   private:

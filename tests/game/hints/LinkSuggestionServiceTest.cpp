@@ -218,8 +218,11 @@ TEST_F(LinkSuggestionServiceTest, OrdersByTargetRowThenScoreAndKeepsAtLeastOne) 
 TEST_F(LinkSuggestionServiceTest, TheTaskIsCompleteAtOnceAndEndsOnCancellation) {
     Draw({"353", "..3"});
     LinkSuggestionService service(map);
-    auto task = service.BuildSuggestionsAsync(3, {});
+    std::vector<MoveSuggestion> answers{MoveSuggestion{}};  // a stale answer, replaced
+    auto task = service.BuildSuggestionsAsync(3, answers, {});
     EXPECT_TRUE(task.IsCompleted());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].ToIndex, (GridPos{1, 0}));
     engine::CancellationTokenSource source;
     source.Cancel();
     EXPECT_THROW(service.BuildSuggestions(3, source.Token()), engine::OperationCanceledException);

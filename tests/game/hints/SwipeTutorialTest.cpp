@@ -199,5 +199,31 @@ TEST_F(SwipeTutorialTest, HidingTheOverlayStopsTheFingerAndShowingItStartsAFresh
     EXPECT_NEAR(FingerAt().y, -8, 0.25f) << "from the start again";
 }
 
+// Pins the restart that now starts the pass over inside the running loop instead of
+// cancelling it: a restart, or a hide and show in one frame, leaves one finger going at
+// the pass's own pace from the start.
+TEST_F(SwipeTutorialTest, ARestartMidPassStartsOverAtTheSamePace) {
+    constexpr float kFrameTravel = 0.15f;
+    for (const bool hideAndShow : {false, true}) {
+        SCOPED_TRACE(hideAndShow);
+        overlay->Set(start, end);
+        Step(20);
+        const int loops = overlay->FingerLoopsStarted();
+        if (hideAndShow) {
+            overlay->gameObject().SetActive(false);
+            overlay->gameObject().SetActive(true);
+        } else {
+            overlay->Set(start, end);
+        }
+        EXPECT_EQ(overlay->FingerLoopsStarted(), loops + 1);
+        EXPECT_NEAR(FingerAt().y, -8, kFrameTravel) << "back at the start at once";
+        Step(29);
+        EXPECT_NEAR(FingerAt().x, -1, kFrameTravel);
+        EXPECT_NEAR(FingerAt().y, -6, kFrameTravel) << "at the corner half a pass later";
+        Step(30);
+        EXPECT_NEAR(FingerAt().x, 1, kFrameTravel) << "at the end after one pass";
+    }
+}
+
 }  // namespace
 }  // namespace Scripts::Tutorial::Testing

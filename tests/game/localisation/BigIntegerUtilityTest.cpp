@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
 #include "game/localisation/BigIntegerUtility.h"
 
 namespace Scripts::Localization::testing {
@@ -35,7 +40,17 @@ TEST(BigIntegerFormatTest, CountsReadInFullBelowAThousandAndInShortFormAbove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(BigIntegerUtility::Format(BigInteger::Parse(c.value)), c.text);
+        // A count of 64 bits reads the same through its own path.
+        if (std::strlen(c.value) < 19) {
+            EXPECT_EQ(BigIntegerUtility::Format(std::int64_t{std::stoll(c.value)}), c.text);
+        }
     }
+    EXPECT_EQ(BigIntegerUtility::Format(std::numeric_limits<std::int64_t>::max(),
+                                        DeviceLanguage::English),
+              "9223372.0T");
+    EXPECT_EQ(BigIntegerUtility::Format(std::numeric_limits<std::int64_t>::min(),
+                                        DeviceLanguage::English),
+              "-9,223,372,036,854,775,808");
 }
 
 TEST(BigIntegerFormatTest, EachLanguagesUnitsAndEnglishForOneWithout) {
@@ -61,6 +76,7 @@ TEST(BigIntegerFormatTest, EachLanguagesUnitsAndEnglishForOneWithout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(BigIntegerUtility::Format(BigInteger::Parse(c.value), c.language), c.text);
+        EXPECT_EQ(BigIntegerUtility::Format(std::int64_t{std::stoll(c.value)}, c.language), c.text);
     }
     EXPECT_EQ(BigIntegerUtility::UnitsOf(DeviceLanguage::Hindi)[1], "K");
 }

@@ -49,6 +49,7 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, kDefaultGravity)), epoch_(g_next
     // a pooled object's first enabling in play then grows no list.
     constexpr std::size_t kBodies = 256;
     rigidbodies_.reserve(kBodies);
+    bodiesChanged_.reserve(kBodiesChangedRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -97,7 +98,7 @@ BodyRecord& PhysicsWorld::EnableRigidbody(Rigidbody& rigidbody) {
     record->enabled = true;
     if (record->body)
         record->body->SetEnabled(true);
-    bodiesChanged_.push_back(record->transform);
+    NoteBodyChanged(*record);
     ++rigidbodyGeneration_;
     dirty_ = true;
     return *record;
@@ -107,7 +108,7 @@ void PhysicsWorld::DisableRigidbody(BodyRecord& record) {
     record.enabled = false;
     if (record.body)
         record.body->SetEnabled(false);
-    bodiesChanged_.push_back(record.transform);
+    NoteBodyChanged(record);
     ++rigidbodyGeneration_;
     dirty_ = true;
 }
@@ -125,7 +126,7 @@ void PhysicsWorld::RemoveRigidbody(BodyRecord& record) {
         }
     }
     DestroyBody(record);
-    bodiesChanged_.push_back(record.transform);
+    NoteBodyChanged(record);
     record.rigidbody->record_ = nullptr;
     std::erase_if(rigidbodies_, [&](const auto& r) { return r.get() == &record; });
     ++rigidbodyGeneration_;
@@ -337,18 +338,26 @@ void PhysicsWorld::ListMoved() {
     }
 }
 
+void PhysicsWorld::NoteBodyChanged(const BodyRecord& record) {
+    if (bodiesChanged_.size() < kBodiesChangedRoom)
+        bodiesChanged_.push_back(record.transform);
+    else
+        reattachAll_ = true;  // more than the room holds: every collider looks again
+}
+
 // A collider hangs on the nearest rigidbody above it, so a body that came or went matters
 // only to the colliders under its transform.
 void PhysicsWorld::ListUnderChangedBodies() {
     for (ColliderRecord* record : activeColliders_)
         for (const Transform* t = record->transform; t; t = t->Parent())
-            if (std::find(bodiesChanged_.begin(), bodiesChanged_.end(), t) !=
-                bodiesChanged_.end()) {
+            if (reattachAll_ || std::find(bodiesChanged_.begin(), bodiesChanged_.end(), t) !=
+                                    bodiesChanged_.end()) {
                 record->attachDirty = true;
                 List(*record);
                 break;
             }
     bodiesChanged_.clear();
+    reattachAll_ = false;
 }
 
 void PhysicsWorld::KeepEverySync(ColliderRecord& record) {

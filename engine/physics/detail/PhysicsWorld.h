@@ -148,6 +148,7 @@ class PhysicsWorld {
 
     // --- BodySync.cpp ---
     void List(ColliderRecord& record);
+    void NoteBodyChanged(const BodyRecord& record);
     void ListUnderChangedBodies();
     void ListMoved();
     void KeepEverySync(ColliderRecord& record);
@@ -194,7 +195,10 @@ class PhysicsWorld {
     std::vector<Transform*> moved_;
     // The transforms of rigidbodies enabled, disabled or removed since the last sync: only
     // the colliders under them may hang on another body now.
+    // Kept in room made up front; past it, every collider looks again.
+    static constexpr std::size_t kBodiesChangedRoom = 64;
     std::vector<const Transform*> bodiesChanged_;
+    bool reattachAll_ = false;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t syncedGeneration_ = 0;
     bool plateDirty_ = true;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <vector>
+
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 #include "tests/support/SceneFixture.h"
@@ -125,6 +127,29 @@ TEST_F(BodyTest, ABodySwitchedOnOrOffAboveAStillColliderTakesItAlongOrLetsItGo) 
     ball.SetVelocity({});
     StepFixed(60);
     EXPECT_NEAR(ball.transform().Position().y, footAt + 0.75f, 0.02f) << "the foot holds it";
+}
+
+// More bodies switched on between two steps than the physics keeps note of: every collider
+// looks again, so the still foot of the last one hangs on its cart too.
+TEST_F(BodyTest, ManyBodiesSwitchedOnAtOnceEachTakeTheirCollidersAlong) {
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& cart = Place("Cart", {static_cast<float>(3 * i), 5, 0});
+        bodies.push_back(&cart.AddComponent<Rigidbody>());
+        bodies.back()->SetUseGravity(false);
+        bodies.back()->SetEnabled(false);
+        Place("Foot", {static_cast<float>(3 * i), 4, 0}, &cart.transform())
+            .AddComponent<BoxCollider>();
+    }
+    StepFixed(2);
+    for (Rigidbody* body : bodies)
+        body->SetEnabled(true);
+    StepFixed(2);
+    Rigidbody& ball = AddBall("Ball", {3 * 99, 6.5f});
+    ball.SetUseGravity(false);
+    ball.SetVelocity({0, -8, 0});
+    StepFixed(30);
+    EXPECT_LT(bodies.back()->transform().Position().y, 4.9f) << "the ball pushed the last cart";
 }
 
 TEST_F(BodyTest, AnInactiveBodyKeepsWhatWasSetAndStartsWithItWhenActivated) {

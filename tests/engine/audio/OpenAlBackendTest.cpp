@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +25,19 @@ namespace engine {
 namespace {
 
 using testing::WaveDevice;
+
+// A mono tone of 44.1 kHz written as a wave file in the device's folder; returns its path
+// and its length in frames.
+std::pair<std::filesystem::path, std::size_t> WriteTone(const char* fileName, double hz,
+                                                        double seconds) {
+    const auto file = WaveDevice::Use().Folder() / fileName;
+    auto tone = testing::ToneClip("src", hz, seconds, 0.5f);
+    std::vector<float> samples;
+    for (std::int16_t s : tone->Samples())
+        samples.push_back(s / 32767.0f);
+    WriteWavFile(file, samples, 44100, 1);
+    return {file, tone->Frames()};
+}
 
 class OpenAlBackendTest : public testing::SceneFixture {
   protected:
@@ -151,13 +168,8 @@ TEST_F(OpenAlBackendTest, TheOldestOneShotIsStolenWhenEveryVoiceIsBusy) {
 }
 
 TEST_F(OpenAlBackendTest, StreamedClipsAreReadAsTheyPlayAndLoopByRewinding) {
-    const auto file = WaveDevice::Use().Folder() / "stream.wav";
-    auto half = testing::ToneClip("src", 440, 0.5, 0.5f);
-    std::vector<float> samples;
-    for (std::int16_t s : half->Samples())
-        samples.push_back(s / 32767.0f);
-    WriteWavFile(file, samples, 44100, 1);
-    auto streamed = AudioClip::Streamed("stream", file, 44100, 1, half->Frames());
+    const auto [file, frames] = WriteTone("stream.wav", 440, 0.5);
+    auto streamed = AudioClip::Streamed("stream", file, 44100, 1, frames);
 
     OpenDevice();
     AudioSource& source = NewSource();
@@ -181,12 +193,7 @@ TEST_F(OpenAlBackendTest, StreamedClipsAreReadAsTheyPlayAndLoopByRewinding) {
 }
 
 TEST_F(OpenAlBackendTest, AClipFromAFileIsDecodedForTheDeviceWhichThenHoldsItAlone) {
-    const auto file = WaveDevice::Use().Folder() / "held.wav";
-    auto tone = testing::ToneClip("src", 660, 0.3, 0.5f);
-    std::vector<float> samples;
-    for (std::int16_t s : tone->Samples())
-        samples.push_back(s / 32767.0f);
-    WriteWavFile(file, samples, 44100, 1);
+    const auto file = WriteTone("held.wav", 660, 0.3).first;
     AudioClipPtr held = AudioClips::LoadFile(file, "held");
     ASSERT_FALSE(held->IsStreamed());
     ASSERT_FALSE(held->HoldsSamples());

@@ -56,6 +56,15 @@ class FieldViewportTest : public engine::testing::SceneFixture {
         SceneFixture::TearDown();
         engine::Screen::Reset();
     }
+
+    // The HUD's band: 166 pixels along the top of `parent`.
+    static engine::RectTransform& TopBand(engine::RectTransform& parent) {
+        engine::RectTransform& band = engine::CreateUiElement("Band", parent);
+        band.SetAnchors({0, 1}, {1, 1});
+        band.SetPivot({0.5f, 1});
+        band.SetSizeDelta({0, 166});
+        return band;
+    }
 };
 
 // A screen point on the field maps to the same world point before and after: the
@@ -63,10 +72,7 @@ class FieldViewportTest : public engine::testing::SceneFixture {
 TEST_F(FieldViewportTest, TheCameraTakesTheRectangleAndItsScreenPointsFollow) {
     engine::Screen::SetSize(720, 1280);
     engine::RectTransform& canvas = engine::CreateCanvas("HUD");
-    engine::RectTransform& band = engine::CreateUiElement("Band", canvas);
-    band.SetAnchors({0, 1}, {1, 1});
-    band.SetPivot({0.5f, 1});
-    band.SetSizeDelta({0, 166});
+    engine::RectTransform& band = TopBand(canvas);
     engine::RectTransform& strip = engine::CreateUiElement("Strip", canvas);
     strip.SetAnchors({0, 0}, {1, 0});
     strip.SetPivot({0.5f, 0});
@@ -101,10 +107,7 @@ TEST_F(FieldViewportTest, TheRectangleIsKeptUntilTheScreenChangesAndThenFollowsT
     engine::RectTransform& canvas = engine::CreateCanvas("HUD");
     engine::RectTransform& safe = engine::CreateUiElement("SafeArea", canvas);
     safe.FillParent();
-    engine::RectTransform& band = engine::CreateUiElement("Band", safe);
-    band.SetAnchors({0, 1}, {1, 1});
-    band.SetPivot({0.5f, 1});
-    band.SetSizeDelta({0, 166});
+    engine::RectTransform& band = TopBand(safe);
     engine::GameObject& object = engine::GameObject::Create("Main Camera");
     auto& camera = object.AddComponent<engine::Camera>();
     auto& view = object.AddComponent<FieldViewport>();

@@ -1,9 +1,9 @@
 #include "app/BalanceOptions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <thread>
+
+#include "app/ArgumentParsing.h"
 
 namespace app {
 
@@ -12,13 +12,6 @@ namespace {
 // Far more plays than anyone waits for is a typing slip, not a plan.
 constexpr int kMaxSeeds = 1000;
 constexpr int kMaxJobs = 256;
-
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 // "A-B" or a single level "A".
 bool ParseLevels(const std::string& text, int& first, int& last) {
@@ -52,16 +45,6 @@ bool ParsePlayers(const std::string& text, std::vector<std::string>& out) {
         if (comma == std::string::npos)
             return true;
         start = comma + 1;
-    }
-}
-
-bool ParseMinutes(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out > 0;
-    } catch (const std::exception&) {
-        return false;
     }
 }
 

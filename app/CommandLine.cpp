@@ -1,19 +1,12 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-
+#include "app/ArgumentParsing.h"
 #include "engine/scene/SceneManager.h"
 #include "game/localisation/LanguageTable.h"
 
 namespace app {
 
 namespace {
-
-template <class Int>
-bool ParseNumber(const std::string& text, Int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 const std::vector<std::string> kTools = {"stage", "play", "balance"};
 constexpr int kMaxSide = 8192;

@@ -1,31 +1,8 @@
 #include "app/PlayOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include "app/ArgumentParsing.h"
 
 namespace app {
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool ParseMinutes(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 std::string PlayUsage() {
     return "usage: deepdrop play [--level N] [--levels K] [--seed S] [--data-dir DIR]\n"

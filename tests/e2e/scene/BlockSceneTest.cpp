@@ -24,7 +24,7 @@
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/stage/Ceiling.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/e2e/scene/GameSceneFixture.h"
 
 namespace Scenes::testing {
 namespace {
@@ -35,20 +35,8 @@ using Main::Scripts::System::SceneProgressManager;
 using Scripts::BlockSystem::BlockManager;
 using Scripts::Player::BallManager;
 
-class BlockSceneTest : public engine::testing::SceneFixture {
+class BlockSceneTest : public GameSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
-        engine::Screen::SetSize(720, 1280);
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        prefs_.reset();
-        engine::Screen::Reset();
-    }
-
     // Loads the game scene at `level` and taps the middle of the screen.
     void StartLevel(int level) {
         engine::PlayerPrefs::SetInt(SceneProgressManager::kCurrentLevelKey, level);
@@ -84,7 +72,6 @@ class BlockSceneTest : public engine::testing::SceneFixture {
     }
 
     LevelWatch watch_;
-    std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
 };
 
 TEST_F(BlockSceneTest, ABallDroppedIntoLevelFiveBreaksBlocksAndGoesDownWithoutHelp) {

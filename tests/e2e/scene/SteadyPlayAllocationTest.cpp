@@ -6,37 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/camera/Screen.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/game_flow/SceneProgressManager.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/e2e/scene/GameSceneFixture.h"
 #include "tests/support/CountingAllocator.h"
-#include "tests/support/SceneFixture.h"
 
 namespace Scenes::testing {
 namespace {
 
 using Main::Scripts::System::SceneProgressManager;
 
-class SteadyPlayAllocationTest : public engine::testing::SceneFixture,
-                                 public ::testing::WithParamInterface<int> {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        prefs_ = std::make_unique<engine::ScopedMemoryPlayerPrefs>();
-        engine::Screen::SetSize(720, 1280);
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        prefs_.reset();
-        engine::Screen::Reset();
-    }
-    std::unique_ptr<engine::ScopedMemoryPlayerPrefs> prefs_;
-};
+class SteadyPlayAllocationTest : public GameSceneFixture,
+                                 public ::testing::WithParamInterface<int> {};
 
 // Pins what busy frames took from the heap: a burst of breaks of a kind not heard yet
 // renting a channel, each hint search's coroutine frames, linked source and answer list
